@@ -1,0 +1,19 @@
+// Code page 437 as Unicode, including the pictures shown for codes 0 to 31 and 127.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+char32_t cp437_to_unicode(std::uint8_t code);
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
+
+// A whole cp437 text as UTF-8 (for test fixtures and the terminal).
+std::string cp437_to_utf8(std::string_view text);
+// UTF-8 to cp437; characters without a cp437 form become '?'.
+std::string utf8_to_cp437(std::string_view text);
+
+}  // namespace console

@@ -1,0 +1,30 @@
+// The system's number format and number reader.
+// number_text: a sign place (" " or "-"), at most 7 (single) or 16 (double) significant
+// digits rounded half away from zero from the exact binary value, no 0 before the point,
+// exponent form "E"/"D" beyond the plain range. parse_number never fails: no digits read 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+enum class Precision { Single, Double };
+
+// A Single value is rounded to float first, then formatted from that float exactly.
+std::string number_text(double value, Precision precision);
+
+// What the reader found at the start of a text.
+struct NumberReading {
+  double value = 0;          // the number in double precision (infinite when it overflows)
+  std::string literal;       // normalised decimal literal ("-12.5e3"), empty for &H/&O forms
+  bool whole_number = false; // true for &H / &O forms: value is exact
+  std::size_t length = 0;    // characters consumed, type mark included
+};
+
+NumberReading read_number(std::string_view text);
+
+// The number at the start of the text (blanks skipped); 0 when there is none.
+double parse_number(std::string_view text);
+
+}  // namespace console

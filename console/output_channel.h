@@ -1,0 +1,80 @@
+// Print sinks and output channels. A PrintSink is where print items land: the screen
+// (width 80, the cursor's column) or a file channel (width 255 = unlimited, a column
+// counter of characters >= 32 since the last carriage return).
+//
+// A file channel collects bytes in a 512-byte block handed to its Device when full and at
+// close. Nothing is lost on a fault: bytes the device took stay taken, the failing
+// operation's own bytes are rolled back (bytes of it the device already took are skipped
+// when it runs again), so after any number of faults and retries every byte reaches the
+// device exactly once, in order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace console {
+
+class PrintSink {
+ public:
+  virtual ~PrintSink() = default;
+  virtual int width() const = 0;
+  virtual bool unlimited() const = 0;  // no item-fit test, no zone newline
+  virtual int column() const = 0;      // 1-based print position
+  virtual void put(std::uint8_t character) = 0;
+  virtual void newline() = 0;
+  // Bracket one print operation, so that a fault can roll back what it wrote.
+  virtual void begin_operation() {}
+  virtual void end_operation() {}
+};
+
+enum class ChannelKind { Screen, File };
+
+// The device name of the screen channel and the other console device names.
+bool is_console_device_name(std::string_view name);
+
+inline constexpr std::size_t kBlockSize = 512;
+inline constexpr int kFileWidth = 255;
+
+class FileChannel final : public PrintSink {
+ public:
+  explicit FileChannel(std::unique_ptr<Device> device);
+
+  int width() const override { return kFileWidth; }
+  bool unlimited() const override { return true; }
+  int column() const override { return column_counter_ + 1; }
+  void put(std::uint8_t character) override;
+  void newline() override;
+  void begin_operation() override;
+  void end_operation() override {}
+
+  // Hands over the pending bytes and releases the device; throws DeviceError (then the
+  // channel stays open and close may be tried again).
+  void close();
+
+  std::size_t pending_bytes() const { return pending_.size(); }
+
+ private:
+  void flush();
+  [[noreturn]] void roll_back_and_throw(const struct DeviceError& error);
+
+  std::unique_ptr<Device> device_;
+  std::vector<std::uint8_t> pending_;  // bytes [accepted_, appended_)
+  std::uint64_t appended_ = 0;
+  std::uint64_t accepted_ = 0;
+  std::uint64_t operation_start_ = 0;
+  int column_at_operation_start_ = 0;
+  std::uint64_t skip_ = 0;  // bytes of the repeated operation the device already took
+  int column_counter_ = 0;
+};
+
+struct OutputChannel {
+  ChannelKind kind = ChannelKind::Screen;
+  std::unique_ptr<FileChannel> file;  // for ChannelKind::File
+};
+
+}  // namespace console

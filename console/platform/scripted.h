@@ -1,0 +1,122 @@
+// The platform of the tests: keys from a script, a virtual clock (pauses and waits cost no
+// real time), the shown screen as a snapshot, and devices whose bytes are kept in memory
+// and which can be told to fail. A program that waits for a key after the script is used
+// up raises ScriptExhausted, so a test fails at once instead of hanging.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace console {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for a key, but the key script is used up") {}
+};
+
+// Key texts for scripts.
+namespace keys {
+inline const std::string kEnter = "\r";
+inline const std::string kEscape = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+inline const std::string kCtrlC = "\x03";
+inline std::string extended(char scan_code) { return std::string(1, '\0') + scan_code; }
+inline const std::string kUp = extended('H');
+inline const std::string kDown = extended('P');
+inline const std::string kLeft = extended('K');
+inline const std::string kRight = extended('M');
+inline const std::string kHome = extended('G');
+inline const std::string kEnd = extended('O');
+inline const std::string kPageUp = extended('I');
+inline const std::string kPageDown = extended('Q');
+inline const std::string kInsert = extended('R');
+inline const std::string kDelete = extended('S');
+inline const std::string kCtrlLeft = extended('s');
+inline const std::string kCtrlRight = extended('t');
+inline const std::string kCtrlEnd = extended('u');
+inline const std::string kCtrlHome = extended('w');
+inline const std::string kF1 = extended(';');
+}  // namespace keys
+
+// A device fault planned for a scripted device: the write with this index (0-based, counting
+// every write call on that name, failed ones included) throws the error instead.
+struct PlannedFault {
+  int write_index = 0;
+  int error_number = 25;
+};
+
+class ScriptedPlatform final : public Platform {
+ public:
+  ScriptedPlatform() = default;
+  explicit ScriptedPlatform(std::vector<std::string> keys);
+
+  // Script building: each key text as one key; type() adds one key per character.
+  ScriptedPlatform& key(std::string key_text);
+  ScriptedPlatform& type(std::string_view characters);
+  ScriptedPlatform& line(std::string_view characters);  // type() then Enter
+  std::size_t keys_left() const { return keys_.size(); }
+
+  // Devices.
+  void plan_fault(std::string name, PlannedFault fault);
+  void refuse_open(std::string name, int error_number);  // every open of the name fails
+  void limit_write(std::string name, std::size_t bytes_per_write);  // partial writes
+  const std::vector<std::uint8_t>& device_bytes(const std::string& name) const;
+  std::string device_text(const std::string& name) const;
+  int device_opens(const std::string& name) const;
+  bool device_closed(const std::string& name) const;
+
+  // What was shown and reported.
+  const ScreenState& shown() const { return shown_; }
+  int presents() const { return presents_; }
+  int bells() const { return bells_; }
+  const std::string& report_text() const { return report_; }
+  std::chrono::milliseconds virtual_time() const { return clock_; }
+
+  // Platform
+  void present(const ScreenState& screen) override;
+  void bell() override { ++bells_; }
+  std::string read_key() override;
+  void wait_for_input(std::chrono::milliseconds limit) override;
+  void discard_keys() override;
+  std::chrono::milliseconds now() override { return clock_; }
+  void sleep(std::chrono::milliseconds duration) override { clock_ += duration; }
+  void report(std::string_view text) override { report_ += text; }
+  void wait_for_any_key_on_report() override;
+  std::unique_ptr<Device> open_device(std::string_view name) override;
+
+  struct DeviceRecord {
+    std::vector<std::uint8_t> bytes;
+    std::deque<PlannedFault> faults;
+    int refuse_error = 0;
+    std::size_t write_limit = 0;
+    int writes = 0;
+    int opens = 0;
+    bool closed = false;
+  };
+
+ private:
+  std::deque<std::string> keys_;
+  ScreenState shown_;
+  int presents_ = 0;
+  int bells_ = 0;
+  std::string report_;
+  std::chrono::milliseconds clock_{0};
+  std::map<std::string, DeviceRecord, std::less<>> devices_;
+};
+
+// The rows of a screen as UTF-8 text (code page 437 pictures included), for comparing
+// with literal rows in tests; trailing spaces are kept.
+std::vector<std::string> screen_rows(const ScreenState& screen);
+std::string screen_row(const ScreenState& screen, int row);
+// The screen as one text of 25 lines with trailing spaces cut, for failure messages.
+std::string screen_picture(const ScreenState& screen);
+
+}  // namespace console

@@ -1,0 +1,153 @@
+// The PC text screen as the programs see it: a 25x80 cell grid with a cursor, a 24-row
+// scroll window (row 25 is never scrolled or cleared), colours, print items on the screen
+// or on an OutputChannel, key polling, line entry and the numbered errors.
+//
+// Invariants: the cursor row is 1..25 and its column 1..81 (81 = pending wrap). Every cell
+// written takes the current attribute. Every failure of an operation goes to the installed
+// error handler; a resolved failure runs the whole operation again, a declined one (or
+// one with no handler, or one raised while a failure is being handled) ends in fatal_stop.
+// The model is pushed to the platform whenever the program waits and at most about 60
+// times a second while it is busy.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/errors.h"
+#include "console/number_text.h"
+#include "console/output_channel.h"
+#include "console/platform.h"
+#include "console/screen_state.h"
+
+namespace console {
+
+enum class Ending { Stay, NewLine, NextZone };
+
+enum class FieldType { Single, Double, Text };
+using FieldValue = std::variant<float, double, std::string>;
+enum class QuestionMark { No, Yes };
+enum class LineEnd { NewLine, StayOnLine };
+
+enum class Resolution { Resolved, Declined };
+class TextConsole;
+using ErrorHandler = std::function<Resolution(TextConsole&, const DeviceError&)>;
+
+// The channel argument of the print operations: the console itself or an open channel.
+struct Channel {
+  int number = 0;
+};
+
+// Optional arguments of move_cursor and set_color: an omitted value keeps its setting.
+using Arg = std::optional<int>;
+
+class TextConsole {
+ public:
+  using Location = std::source_location;
+
+  TextConsole(Platform& platform, std::string module_name);
+  ~TextConsole();
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  // --- screen ---
+  void clear_screen(Location where = Location::current());
+  void move_cursor(Arg row = {}, Arg column = {}, Arg visible = {}, Arg first_line = {},
+                   Arg last_line = {}, Location where = Location::current());
+  void set_color(Arg foreground = {}, Arg background = {}, Arg border = {},
+                 Location where = Location::current());
+
+  // --- print items, on the screen or on a channel ---
+  void print_text(std::string_view text, Ending ending = Ending::Stay,
+                  Location where = Location::current());
+  void print_text(Channel channel, std::string_view text, Ending ending = Ending::Stay,
+                  Location where = Location::current());
+  void print_number(double value, Precision precision = Precision::Single,
+                    Ending ending = Ending::Stay, Location where = Location::current());
+  void print_number(Channel channel, double value, Precision precision = Precision::Single,
+                    Ending ending = Ending::Stay, Location where = Location::current());
+  void tab_to(int column, Location where = Location::current());
+  void tab_to(Channel channel, int column, Location where = Location::current());
+  void print_spaces(int count, Location where = Location::current());
+  void print_spaces(Channel channel, int count, Location where = Location::current());
+
+  // --- channels ---
+  void open_channel(std::string_view name, int number, Location where = Location::current());
+  void close_channel(int number, Location where = Location::current());
+  void close_all_channels(Location where = Location::current());
+
+  // --- keys, waiting, line entry ---
+  std::string poll_key();
+  void pause(std::chrono::milliseconds duration);
+  std::vector<FieldValue> input_fields(std::string_view prompt, QuestionMark question_mark,
+                                       LineEnd line_end, std::span<const FieldType> fields,
+                                       Location where = Location::current());
+  std::string input_line(std::string_view prompt, LineEnd line_end,
+                         Location where = Location::current());
+
+  // --- errors and the end ---
+  void set_error_handler(ErrorHandler handler);
+  [[noreturn]] void fatal_stop(int error_number, Location where = Location::current());
+  [[noreturn]] void end_program(int status);  // closes channels, unwinds to run_program
+
+  // --- for presenters and tests ---
+  const ScreenState& screen() const { return screen_; }
+  int current_foreground() const { return foreground_; }
+  int current_background() const { return background_; }
+  std::uint8_t current_attribute() const;
+  Platform& platform() { return platform_; }
+  void present_now();
+
+ private:
+  friend class ScreenSink;
+  friend class LineEntry;
+
+  template <typename Operation>
+  void guarded(Location where, Operation&& operation);
+  [[noreturn]] void break_program();
+
+  PrintSink& sink_for(Channel channel);
+  void print_item(PrintSink& sink, std::string_view text, Ending ending);
+
+  // Screen writing, in the order of the one-character rules.
+  void put_character(std::uint8_t character);
+  void write_printable(std::uint8_t character);
+  void newline();
+  void scroll_window();
+  void clear_window();
+  void touch();  // something was drawn: present when due
+  void present_if_due();
+  std::string wait_key();  // blocks (presenting first) until a key arrives
+
+  Platform& platform_;
+  std::string module_name_;
+  ScreenState screen_;
+  int foreground_ = 7;
+  int background_ = 0;
+  std::unique_ptr<PrintSink> screen_sink_;
+  std::map<int, std::unique_ptr<OutputChannel>> channels_;
+  ErrorHandler handler_;
+  bool handling_error_ = false;
+  bool dirty_ = true;
+  bool drawn_since_empty_poll_ = true;
+  std::chrono::milliseconds last_present_{-1000};
+};
+
+// Runs a program body on the console: returns 0 on a normal end, the status of
+// fatal_stop or *Break* otherwise; all channels are closed either way.
+int run_program(TextConsole& console, const std::function<void()>& body);
+
+// The bare text of a number item: number_text without the trailing space.
+inline std::string number_item(double value, Precision precision) {
+  return number_text(value, precision) + " ";
+}
+
+}  // namespace console
