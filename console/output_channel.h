@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/errors.h"
 #include "console/platform.h"
 
 namespace console {
+
+enum class Attempt { First, Repeat };
 
 class PrintSink {
  public:
@@ -27,9 +30,9 @@ class PrintSink {
   virtual int column() const = 0;      // 1-based print position
   virtual void put(std::uint8_t character) = 0;
   virtual void newline() = 0;
-  // Bracket one print operation, so that a fault can roll back what it wrote.
-  virtual void begin_operation() {}
-  virtual void end_operation() {}
+  // Marks the start of one print operation, so that a fault can roll back what it wrote;
+  // a Repeat is the same operation again after a fault.
+  virtual void begin_operation(Attempt /*attempt*/) {}
 };
 
 enum class ChannelKind { Screen, File };
@@ -49,26 +52,25 @@ class FileChannel final : public PrintSink {
   int column() const override { return column_counter_ + 1; }
   void put(std::uint8_t character) override;
   void newline() override;
-  void begin_operation() override;
-  void end_operation() override {}
+  void begin_operation(Attempt attempt) override;
 
   // Hands over the pending bytes and releases the device; throws DeviceError (then the
   // channel stays open and close may be tried again).
-  void close();
+  void close(Attempt attempt);
 
   std::size_t pending_bytes() const { return pending_.size(); }
 
  private:
   void flush();
-  [[noreturn]] void roll_back_and_throw(const struct DeviceError& error);
+  [[noreturn]] void roll_back_and_throw(const DeviceError& error);
 
   std::unique_ptr<Device> device_;
   std::vector<std::uint8_t> pending_;  // bytes [accepted_, appended_)
   std::uint64_t appended_ = 0;
   std::uint64_t accepted_ = 0;
-  std::uint64_t operation_start_ = 0;
+  std::uint64_t operation_start_ = 0;  // logical position of the operation's first byte
+  std::uint64_t produced_ = 0;         // bytes the current operation has produced so far
   int column_at_operation_start_ = 0;
-  std::uint64_t skip_ = 0;  // bytes of the repeated operation the device already took
   int column_counter_ = 0;
 };
 

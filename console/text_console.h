@@ -108,11 +108,13 @@ class TextConsole {
 
  private:
   friend class ScreenSink;
-  friend class LineEntry;
 
   template <typename Operation>
   void guarded(Location where, Operation&& operation);
   [[noreturn]] void break_program();
+  void close_channels_quietly();
+  void newline_if_needed_then_write(std::string_view text);
+  std::string edit_line();
 
   PrintSink& sink_for(Channel channel);
   void print_item(PrintSink& sink, std::string_view text, Ending ending);
@@ -123,7 +125,7 @@ class TextConsole {
   void newline();
   void scroll_window();
   void clear_window();
-  void touch();  // something was drawn: present when due
+  void touch();  // something was drawn
   void present_if_due();
   std::string wait_key();  // blocks (presenting first) until a key arrives
 
@@ -140,6 +142,9 @@ class TextConsole {
   bool drawn_since_empty_poll_ = true;
   std::chrono::milliseconds last_present_{-1000};
 };
+
+// The exit status after *Break* (Ctrl+C during the program).
+inline constexpr int kBreakStatus = 130;
 
 // Runs a program body on the console: returns 0 on a normal end, the status of
 // fatal_stop or *Break* otherwise; all channels are closed either way.

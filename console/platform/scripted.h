@@ -18,7 +18,8 @@
 namespace console {
 
 struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the program waits for a key, but the key script is used up") {}
+  ScriptExhausted()
+      : std::runtime_error("the program waits for a key, but the key script is used up") {}
 };
 
 // Key texts for scripts.
@@ -66,7 +67,7 @@ class ScriptedPlatform final : public Platform {
 
   // Devices.
   void plan_fault(std::string name, PlannedFault fault);
-  void refuse_open(std::string name, int error_number);  // every open of the name fails
+  void refuse_open(std::string name, int error_number);             // every open of the name fails
   void limit_write(std::string name, std::size_t bytes_per_write);  // partial writes
   const std::vector<std::uint8_t>& device_bytes(const std::string& name) const;
   std::string device_text(const std::string& name) const;

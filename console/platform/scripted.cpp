@@ -1,0 +1,149 @@
+#include "console/platform/scripted.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+
+namespace console {
+
+namespace {
+
+class ScriptedDevice final : public Device {
+ public:
+  explicit ScriptedDevice(ScriptedPlatform::DeviceRecord& record) : record_(record) {}
+
+  std::size_t write(std::span<const std::uint8_t> bytes) override {
+    const int index = record_.writes++;
+    if (!record_.faults.empty() && record_.faults.front().write_index == index) {
+      const int number = record_.faults.front().error_number;
+      record_.faults.pop_front();
+      throw DeviceError{number};
+    }
+    std::size_t taken = bytes.size();
+    if (record_.write_limit > 0) taken = std::min(taken, record_.write_limit);
+    record_.bytes.insert(record_.bytes.end(), bytes.begin(),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken;
+  }
+
+  void close() override { record_.closed = true; }
+
+ private:
+  ScriptedPlatform::DeviceRecord& record_;
+};
+
+}  // namespace
+
+ScriptedPlatform::ScriptedPlatform(std::vector<std::string> keys)
+    : keys_(keys.begin(), keys.end()) {}
+
+ScriptedPlatform& ScriptedPlatform::key(std::string key_text) {
+  keys_.push_back(std::move(key_text));
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::type(std::string_view characters) {
+  for (const char c : characters) keys_.emplace_back(1, c);
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::line(std::string_view characters) {
+  type(characters);
+  return key(keys::kEnter);
+}
+
+void ScriptedPlatform::plan_fault(std::string name, PlannedFault fault) {
+  auto& faults = devices_[std::move(name)].faults;
+  faults.push_back(fault);
+  std::sort(faults.begin(), faults.end(), [](const PlannedFault& a, const PlannedFault& b) {
+    return a.write_index < b.write_index;
+  });
+}
+
+void ScriptedPlatform::refuse_open(std::string name, int error_number) {
+  devices_[std::move(name)].refuse_error = error_number;
+}
+
+void ScriptedPlatform::limit_write(std::string name, std::size_t bytes_per_write) {
+  devices_[std::move(name)].write_limit = bytes_per_write;
+}
+
+const std::vector<std::uint8_t>& ScriptedPlatform::device_bytes(const std::string& name) const {
+  static const std::vector<std::uint8_t> kNone;
+  const auto found = devices_.find(name);
+  return found == devices_.end() ? kNone : found->second.bytes;
+}
+
+std::string ScriptedPlatform::device_text(const std::string& name) const {
+  const auto& bytes = device_bytes(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int ScriptedPlatform::device_opens(const std::string& name) const {
+  const auto found = devices_.find(name);
+  return found == devices_.end() ? 0 : found->second.opens;
+}
+
+bool ScriptedPlatform::device_closed(const std::string& name) const {
+  const auto found = devices_.find(name);
+  return found != devices_.end() && found->second.closed;
+}
+
+void ScriptedPlatform::present(const ScreenState& screen) {
+  shown_ = screen;
+  ++presents_;
+}
+
+std::string ScriptedPlatform::read_key() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedPlatform::wait_for_input(std::chrono::milliseconds limit) {
+  if (keys_.empty()) throw ScriptExhausted();
+  clock_ += std::min(limit, std::chrono::milliseconds(1));
+}
+
+void ScriptedPlatform::discard_keys() { keys_.clear(); }
+
+void ScriptedPlatform::wait_for_any_key_on_report() {
+  if (keys_.empty()) throw ScriptExhausted();
+  keys_.pop_front();
+}
+
+std::unique_ptr<Device> ScriptedPlatform::open_device(std::string_view name) {
+  auto& record = devices_[std::string(name)];
+  if (record.refuse_error != 0) throw DeviceError{record.refuse_error};
+  ++record.opens;
+  record.closed = false;
+  return std::make_unique<ScriptedDevice>(record);
+}
+
+std::string screen_row(const ScreenState& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) {
+    text.push_back(static_cast<char>(screen.at(row, column).character));
+  }
+  return cp437_to_utf8(text);
+}
+
+std::vector<std::string> screen_rows(const ScreenState& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kRows; ++row) rows.push_back(screen_row(screen, row));
+  return rows;
+}
+
+std::string screen_picture(const ScreenState& screen) {
+  std::string picture;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text = screen_row(screen, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    picture += text + "\n";
+  }
+  return picture;
+}
+
+}  // namespace console

@@ -1,0 +1,444 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace console {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPresentInterval{16};  // about 60 a second while busy
+constexpr std::chrono::milliseconds kIdleWait{20};         // woken at once by a key
+constexpr std::chrono::milliseconds kFatalPause{300};
+constexpr int kZoneWidth = 14;
+constexpr std::size_t kLongestItem = 255;
+
+void raise(int number) { throw DeviceError{number}; }
+
+bool in_range(const Arg& value, int low, int high) {
+  return !value || (*value >= low && *value <= high);
+}
+
+}  // namespace
+
+// The screen as a print sink: width 80, the cursor column as the print position.
+class ScreenSink final : public PrintSink {
+ public:
+  explicit ScreenSink(TextConsole& console) : console_(console) {}
+  int width() const override { return kColumns; }
+  bool unlimited() const override { return false; }
+  int column() const override { return console_.screen_.cursor_column; }
+  void put(std::uint8_t character) override { console_.put_character(character); }
+  void newline() override { console_.newline(); }
+
+ private:
+  TextConsole& console_;
+};
+
+TextConsole::TextConsole(Platform& platform, std::string module_name)
+    : platform_(platform),
+      module_name_(std::move(module_name)),
+      screen_sink_(std::make_unique<ScreenSink>(*this)) {}
+
+TextConsole::~TextConsole() = default;
+
+std::uint8_t TextConsole::current_attribute() const {
+  const int blink = foreground_ >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | ((background_ & 7) << 4) | (foreground_ & 15));
+}
+
+template <typename Operation>
+void TextConsole::guarded(Location where, Operation&& operation) {
+  Attempt attempt = Attempt::First;
+  for (;;) {
+    try {
+      operation(attempt);
+      break;
+    } catch (const DeviceError& error) {
+      if (!handler_ || handling_error_) fatal_stop(error.number, where);
+      handling_error_ = true;
+      const Resolution resolution = handler_(*this, error);
+      handling_error_ = false;
+      if (resolution == Resolution::Declined) fatal_stop(error.number, where);
+      attempt = Attempt::Repeat;
+    }
+  }
+  if (dirty_) present_if_due();
+}
+
+// --- screen ---
+
+void TextConsole::clear_screen(Location where) {
+  guarded(where, [&](Attempt) {
+    clear_window();
+    screen_.cursor_row = 1;
+    screen_.cursor_column = 1;
+  });
+}
+
+void TextConsole::move_cursor(Arg row, Arg column, Arg visible, Arg first_line, Arg last_line,
+                              Location where) {
+  guarded(where, [&](Attempt) {
+    if (!in_range(row, 1, kRows) || !in_range(column, 1, kColumns) || !in_range(visible, 0, 1) ||
+        !in_range(first_line, 0, 31) || !in_range(last_line, 0, 31) || (last_line && !first_line)) {
+      raise(error::kIllegalFunctionCall);
+    }
+    if (row) screen_.cursor_row = *row;
+    if (column) screen_.cursor_column = *column;
+    if (visible) screen_.cursor_visible = *visible == 1;
+    if (first_line) {
+      screen_.cursor_first_line = *first_line;
+      screen_.cursor_last_line = last_line.value_or(*first_line);
+    }
+    touch();
+  });
+}
+
+void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location where) {
+  guarded(where, [&](Attempt) {
+    if ((!foreground && !background && !border) || !in_range(foreground, 0, 31) ||
+        !in_range(background, 0, 15) || !in_range(border, 0, 15)) {
+      raise(error::kIllegalFunctionCall);
+    }
+    if (foreground) foreground_ = *foreground;
+    if (background) background_ = *background;
+    if (border) {
+      screen_.border = *border;
+      touch();
+    }
+  });
+}
+
+// --- print items ---
+
+PrintSink& TextConsole::sink_for(Channel channel) {
+  const auto found = channels_.find(channel.number);
+  if (found == channels_.end()) raise(error::kBadFileNumber);
+  OutputChannel& open = *found->second;
+  if (open.kind == ChannelKind::Screen) return *screen_sink_;
+  return *open.file;
+}
+
+void TextConsole::print_item(PrintSink& sink, std::string_view text, Ending ending) {
+  const int room = sink.width() - (sink.column() - 1);
+  if (!sink.unlimited() && sink.column() != 1 &&
+      (text.size() > kLongestItem || static_cast<int>(text.size()) > room)) {
+    sink.newline();
+  }
+  for (const char character : text) sink.put(static_cast<std::uint8_t>(character));
+  switch (ending) {
+    case Ending::Stay: break;
+    case Ending::NewLine: sink.newline(); break;
+    case Ending::NextZone: {
+      const int position = sink.column() - 1;
+      const int spaces = kZoneWidth - position % kZoneWidth;
+      if (!sink.unlimited() && sink.column() != 1 &&
+          spaces + kZoneWidth > sink.width() - position) {
+        sink.newline();
+      } else {
+        for (int i = 0; i < spaces; ++i) sink.put(' ');
+      }
+      break;
+    }
+  }
+}
+
+void TextConsole::print_text(std::string_view text, Ending ending, Location where) {
+  print_text(Channel{0}, text, ending, where);
+}
+
+void TextConsole::print_text(Channel channel, std::string_view text, Ending ending,
+                             Location where) {
+  guarded(where, [&](Attempt attempt) {
+    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
+    sink.begin_operation(attempt);
+    print_item(sink, text, ending);
+  });
+}
+
+void TextConsole::print_number(double value, Precision precision, Ending ending, Location where) {
+  print_text(Channel{0}, number_item(value, precision), ending, where);
+}
+
+void TextConsole::print_number(Channel channel, double value, Precision precision, Ending ending,
+                               Location where) {
+  print_text(channel, number_item(value, precision), ending, where);
+}
+
+void TextConsole::tab_to(int column, Location where) { tab_to(Channel{0}, column, where); }
+
+void TextConsole::tab_to(Channel channel, int column, Location where) {
+  guarded(where, [&](Attempt attempt) {
+    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
+    sink.begin_operation(attempt);
+    const int target = column < 1 ? 1 : (column - 1) % sink.width() + 1;
+    if (sink.column() > target) sink.newline();
+    while (sink.column() < target) sink.put(' ');
+  });
+}
+
+void TextConsole::print_spaces(int count, Location where) {
+  print_spaces(Channel{0}, count, where);
+}
+
+void TextConsole::print_spaces(Channel channel, int count, Location where) {
+  guarded(where, [&](Attempt attempt) {
+    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
+    sink.begin_operation(attempt);
+    if (count <= 0) return;
+    for (int i = count % sink.width(); i > 0; --i) sink.put(' ');
+  });
+}
+
+// --- the screen, one character at a time ---
+
+void TextConsole::put_character(std::uint8_t character) {
+  int& row = screen_.cursor_row;
+  int& column = screen_.cursor_column;
+  switch (character) {
+    case 7: platform_.bell(); return;
+    case 9: do { write_printable(' ');
+      } while ((column - 1) % 8 != 0);
+      return;
+    case 10:
+    case 13: newline(); return;
+    case 11:
+      row = 1;
+      column = 1;
+      break;
+    case 12:
+      clear_window();
+      row = 1;
+      column = 1;
+      break;
+    case 28:
+      if (column < kColumns) {
+        ++column;
+      } else if (row < kWindowRows) {
+        ++row;
+        column = 1;
+      }
+      break;
+    case 29:
+      if (column > 1) {
+        column = std::min(column, kColumns) - 1;
+      } else if (row > 1 && row - 1 <= kWindowRows) {
+        --row;
+        column = kColumns;
+      }
+      break;
+    case 30:
+      if (row > 1) --row;
+      break;
+    case 31:
+      if (row < kWindowRows) ++row;
+      break;
+    default: write_printable(character); return;
+  }
+  dirty_ = true;
+}
+
+void TextConsole::write_printable(std::uint8_t character) {
+  if (screen_.cursor_column > kColumns) newline();
+  screen_.at(screen_.cursor_row, screen_.cursor_column) = Cell{character, current_attribute()};
+  ++screen_.cursor_column;
+  dirty_ = true;
+}
+
+void TextConsole::newline() {
+  if (screen_.cursor_row >= kWindowRows) {
+    scroll_window();
+    screen_.cursor_row = kWindowRows;
+  } else {
+    ++screen_.cursor_row;
+  }
+  screen_.cursor_column = 1;
+  dirty_ = true;
+}
+
+void TextConsole::scroll_window() {
+  std::move(screen_.cells.begin() + 1, screen_.cells.begin() + kWindowRows, screen_.cells.begin());
+  screen_.cells[kWindowRows - 1].fill(Cell{' ', current_attribute()});
+  dirty_ = true;
+}
+
+void TextConsole::clear_window() {
+  for (int row = 0; row < kWindowRows; ++row)
+    screen_.cells[row].fill(Cell{' ', current_attribute()});
+  dirty_ = true;
+}
+
+// --- presenting and waiting ---
+
+void TextConsole::touch() { dirty_ = true; }
+
+void TextConsole::present_if_due() {
+  drawn_since_empty_poll_ = true;
+  if (platform_.now() - last_present_ >= kPresentInterval) present_now();
+}
+
+void TextConsole::present_now() {
+  platform_.present(screen_);
+  dirty_ = false;
+  last_present_ = platform_.now();
+}
+
+std::string TextConsole::poll_key() {
+  std::string key = platform_.read_key();
+  if (key.empty()) {
+    if (drawn_since_empty_poll_) {
+      // A busy program polls between drawing steps: show its progress at the usual rate.
+      drawn_since_empty_poll_ = false;
+      if (dirty_ && platform_.now() - last_present_ >= kPresentInterval) present_now();
+    } else {
+      // Nothing drawn since the last empty poll: the program waits. Show everything and
+      // block on the keyboard for a moment instead of spinning.
+      if (dirty_) present_now();
+      platform_.wait_for_input(kIdleWait);
+      key = platform_.read_key();
+    }
+  }
+  if (key == "\x03") break_program();
+  return key;
+}
+
+std::string TextConsole::wait_key() {
+  for (;;) {
+    std::string key = poll_key();
+    if (!key.empty()) return key;
+  }
+}
+
+void TextConsole::pause(std::chrono::milliseconds duration) {
+  if (dirty_) present_now();
+  platform_.sleep(duration);
+}
+
+// --- channels ---
+
+void TextConsole::open_channel(std::string_view name, int number, Location where) {
+  guarded(where, [&](Attempt) {
+    if (number < 1 || number > 255) raise(error::kBadFileNumber);
+    if (channels_.contains(number)) raise(error::kFileAlreadyOpen);
+    auto channel = std::make_unique<OutputChannel>();
+    if (is_console_device_name(name)) {
+      const std::string device{name.substr(0, 4)};
+      std::string upper;
+      for (const char c : device)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == "SCRN" || upper == "CONS") {
+        channel->kind = ChannelKind::Screen;
+      } else if (upper.starts_with("LPT")) {
+        channel->kind = ChannelKind::File;
+        channel->file = std::make_unique<FileChannel>(platform_.open_device(upper));
+      } else if (upper == "KYBD") {
+        raise(error::kBadFileMode);  // the keyboard cannot take output
+      } else {
+        raise(error::kDeviceUnavailable);
+      }
+    } else {
+      if (name.empty()) raise(error::kBadFileName);
+      channel->kind = ChannelKind::File;
+      channel->file = std::make_unique<FileChannel>(platform_.open_device(name));
+    }
+    channels_.emplace(number, std::move(channel));
+  });
+}
+
+void TextConsole::close_channel(int number, Location where) {
+  guarded(where, [&](Attempt attempt) {
+    const auto found = channels_.find(number);
+    if (found == channels_.end()) return;
+    if (found->second->kind == ChannelKind::File) found->second->file->close(attempt);
+    channels_.erase(found);
+  });
+}
+
+void TextConsole::close_all_channels(Location where) {
+  while (!channels_.empty()) close_channel(channels_.begin()->first, where);
+}
+
+// --- errors and the end ---
+
+void TextConsole::set_error_handler(ErrorHandler handler) { handler_ = std::move(handler); }
+
+namespace {
+
+std::string hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
+  return text;
+}
+
+// A stable code position for a statement: its file as the segment, its line as the offset.
+std::string code_position(const std::source_location& where) {
+  unsigned segment = 0;
+  std::string_view file = where.file_name();
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos)
+    file.remove_prefix(slash + 1);
+  for (const char c : file) segment = segment * 31u + static_cast<unsigned char>(c);
+  return hex4(segment) + ":" + hex4(where.line());
+}
+
+}  // namespace
+
+void TextConsole::fatal_stop(int error_number, Location where) {
+  std::string module = module_name_;
+  module.resize(std::max<std::size_t>(module.size(), 8), ' ');
+  if (dirty_) present_now();
+  platform_.report("\n" + std::string(error_message(error_number)) + " in line " +
+                   std::to_string(where.line()) + " of module " + module + " at address " +
+                   code_position(where) + "\n" + "Hit any key to return to system");
+  platform_.sleep(kFatalPause);
+  platform_.wait_for_any_key_on_report();
+  platform_.report("\n");
+  close_channels_quietly();
+  throw ProgramExit{error_number};
+}
+
+void TextConsole::break_program() {
+  platform_.discard_keys();
+  newline_if_needed_then_write("*Break*");
+  present_now();
+  platform_.report("*Break*\n");
+  close_channels_quietly();
+  throw ProgramExit{kBreakStatus};
+}
+
+void TextConsole::end_program(int status) {
+  close_all_channels();
+  throw ProgramExit{status};
+}
+
+void TextConsole::close_channels_quietly() {
+  handler_ = nullptr;
+  for (auto& [number, channel] : channels_) {
+    if (channel->kind != ChannelKind::File) continue;
+    try {
+      channel->file->close(Attempt::First);
+    } catch (const DeviceError&) {
+      // The program is ending; a device that fails now has nobody left to tell.
+    }
+  }
+  channels_.clear();
+}
+
+void TextConsole::newline_if_needed_then_write(std::string_view text) {
+  if (screen_.cursor_column != 1) newline();
+  for (const char c : text) write_printable(static_cast<std::uint8_t>(c));
+  newline();
+}
+
+int run_program(TextConsole& console, const std::function<void()>& body) {
+  try {
+    body();
+    console.close_all_channels();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace console
