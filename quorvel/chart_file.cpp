@@ -1,0 +1,213 @@
+#include "quorvel/chart_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace quorvel {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kColumnHead =
+    "\r\n\r\n  _____________CRITICAL DAYS_____________  ----------0++++++++++   MM/DD/YY\r\n";
+constexpr std::string_view kExplanation =
+    "  On critical days, the cycle which is of special concern is indicated in\r\n"
+    "  capital letters.  The mini-critical days are indicated by the cycle name\r\n"
+    "  appearing in lower-case letters.  In the graph, an E is used to represent\r\n"
+    "  the emotional cycle which is 28 days long, a P is used to represent the\r\n"
+    "  physical cycle which is 23 days long, and an I is used to represent the\r\n"
+    "  intellectual cycle which is 33 days long.  At a point where any of the\r\n"
+    "  cycles intersect, or where the cycles cross the center line, an * is placed.\r\n";
+constexpr std::size_t kRowBytes = 77;
+constexpr std::size_t kGraphCentre = 10;
+
+// "%02d": at least two digits, a sign before them, more digits when needed.
+void append_two_digits(std::string& out, int value) {
+  if (value < 0) {
+    out += '-';
+    value = -value;
+    if (value < 10) {
+      out += static_cast<char>('0' + value);
+      return;
+    }
+  }
+  if (value >= 100) out += std::to_string(value / 100);
+  value %= 100;
+  out += static_cast<char>('0' + value / 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+int graph_index(Cycle cycle, DayCount day_index) {
+  return cycle_position(cycle, cycle_remainder(cycle, day_index)) + 10;
+}
+
+std::string failure_reason(int error) { return std::strerror(error); }
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+mode_t new_file_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Devices and pipes cannot be replaced by renaming; they get the bytes directly.
+WriteResult write_in_place(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return {WriteOutcome::Failed, failure_reason(errno)};
+  bool written = write_all(fd, bytes);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) return {WriteOutcome::Failed, failure_reason(error)};
+  return {};
+}
+
+}  // namespace
+
+std::string default_chart_file_name(std::string_view name_text, TimeOfDay time) {
+  char first = name_text.empty() ? ' ' : name_text.front();
+  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+  // A slash or a NUL would turn the proposal into a path elsewhere or cut it short.
+  if (first == '/' || first == '\0') first = '_';
+  std::string name(1, first);
+  append_two_digits(name, time.hour);
+  append_two_digits(name, time.minute);
+  append_two_digits(name, time.second);
+  return name + ".BIO";
+}
+
+ChartDate next_chart_day(ChartDate date) {
+  ++date.day;
+  bool leap_day = date.month == 2 && date.day == 29 && is_leap_year(date.year);
+  if (date.day > days_in_month(date.month) && !leap_day) {
+    date.day = 1;
+    ++date.month;
+    if (date.month == 13) {
+      date.month = 1;
+      ++date.year;
+    }
+  }
+  return date;
+}
+
+void append_chart_row(std::string& out, DayCount day_index, ChartDate date) {
+  std::size_t e_index = static_cast<std::size_t>(graph_index(Cycle::Emotional, day_index));
+  std::size_t p_index = static_cast<std::size_t>(graph_index(Cycle::Physical, day_index));
+  std::size_t i_index = static_cast<std::size_t>(graph_index(Cycle::Intellectual, day_index));
+  char graph[] = "          +          ";
+  graph[e_index] = 'E';
+  graph[p_index] = p_index == e_index ? '*' : 'P';
+  graph[i_index] = i_index == e_index ? '*' : 'I';
+  if (p_index == i_index) graph[i_index] = '*';
+  if (graph[kGraphCentre] != '+') graph[kGraphCentre] = '*';
+
+  out += "  ";
+  out += cycle_label(Cycle::Physical, cycle_remainder(Cycle::Physical, day_index));
+  out += cycle_label(Cycle::Intellectual, cycle_remainder(Cycle::Intellectual, day_index));
+  out += cycle_label(Cycle::Emotional, cycle_remainder(Cycle::Emotional, day_index));
+  out += "| ";
+  out += graph;
+  out += " | ";
+  append_two_digits(out, date.month);
+  out += '/';
+  append_two_digits(out, date.day);
+  out += '/';
+  append_two_digits(out, date.year);
+  out += kLineEnd;
+}
+
+std::string chart_text(const ChartRequest& request) {
+  std::string out;
+  DayCount rows = request.day_total > 0 ? request.day_total : 0;
+  out.reserve(1024 + static_cast<std::size_t>(rows) * kRowBytes +
+              static_cast<std::size_t>(rows / kLaterPageRows + 1) * (kColumnHead.size() + 4));
+  out += "\r\n\r\n  Biorhythm Chart for ";
+  out += request.name_text;
+  out += "\r\n\r\n  Born: ";
+  out += request.birth_text;
+  out += "\r\n  Chart from ";
+  out += request.first_text;
+  out += " to ";
+  out += request.last_text;
+  out += "\r\n\r\n";
+  out += kExplanation;
+  out += kColumnHead;
+
+  ChartDate date = request.first_day;
+  DayCount day_index = request.first_index;
+  int rows_left = kFirstPageRows;
+  for (DayCount row = 0; row < rows; ++row) {
+    append_chart_row(out, day_index, date);
+    date = next_chart_day(date);
+    ++day_index;
+    if (--rows_left == 0) {
+      out += "\r\n\r\n";
+      out += kColumnHead;
+      rows_left = kLaterPageRows;
+    }
+  }
+  return out;
+}
+
+// The content goes into a fresh file beside the target, which is renamed over it only once
+// every byte is on disk.
+WriteResult write_chart_file(const std::string& path, const ChartRequest& request) {
+  std::string bytes = chart_text(request);
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, ignored))) {
+    fs::path resolved = fs::weakly_canonical(target, ignored);
+    if (!ignored) target = resolved;
+  }
+  struct stat existing {};
+  bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) return {WriteOutcome::Failed, failure_reason(EISDIR)};
+    return write_in_place(target.string(), bytes);
+  }
+
+  fs::path directory = target.parent_path();
+  std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    // A folder we may not add to can still hold a file we may overwrite.
+    if (exists) return write_in_place(target.string(), bytes);
+    return {WriteOutcome::Failed, failure_reason(errno)};
+  }
+  mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : new_file_mode();
+  bool written = ::fchmod(fd, mode) == 0 && write_all(fd, bytes);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && ::rename(pattern.c_str(), target.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    ::unlink(pattern.c_str());
+    return {WriteOutcome::Failed, failure_reason(error)};
+  }
+  return {};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+// The whole run of quorvel: banner, name, three dates with defaults from the clock, the file
+// name, the chart file and the print question. Each question is asked once; an answer never
+// holds more than its limit, and the rest of its line is dropped. Exit status 0 on every
+// normal end (an empty name and a rejected date included), 1 when the chart could not be
+// written or printed.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "quorvel/clock.h"
+#include "quorvel/dates.h"
+#include "quorvel/keys.h"
+#include "quorvel/printing.h"
+
+namespace quorvel {
+
+inline constexpr std::size_t kNameLimit = 29;
+inline constexpr std::size_t kDateLimit = 9;
+inline constexpr std::size_t kFileNameLimit = 49;
+
+// Two-digit years stand for 1901..1999; a clock outside those years gives the nearest.
+std::string default_first_text(LocalTime today);
+std::string default_last_text(ChartDate first_day);
+
+// One line without its line end (LF or CR LF), cut to `limit` characters.
+std::string read_answer(std::istream& in, std::size_t limit);
+
+int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys, Printer& printer);
+
+}  // namespace quorvel
