@@ -1,8 +1,8 @@
 #include "console/line_entry.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -28,8 +28,14 @@ FieldValue number_field(const NumberReading& reading, FieldType type) {
       if (std::fabs(reading.value) > std::numeric_limits<float>::max()) throw Overflow{};
       value = static_cast<float>(reading.value);
     } else {
-      // From the decimal text itself, so the field gets the float nearest to what was typed.
-      value = std::strtof(reading.literal.c_str(), nullptr);
+      // From the decimal text itself, so the field gets the float nearest to what was typed;
+      // from_chars is independent of the locale's decimal point.
+      const char* first = reading.literal.data();
+      const auto [end, status] = std::from_chars(first, first + reading.literal.size(), value);
+      if (status == std::errc::result_out_of_range) {
+        if (std::fabs(reading.value) > 1) throw Overflow{};
+        value = 0;  // too small for a float: it reads as 0
+      }
     }
     if (std::isinf(value)) throw Overflow{};
     return value;

@@ -119,7 +119,8 @@ TEST_F(TextConsoleTest, AttributesCarryBlinkBackgroundAndForeground) {
     int foreground, background;
     std::uint8_t attribute;
   };
-  for (const Case& c : {Case{14, 4, 0x4E}, Case{30, 1, 0x9E}, Case{7, 12, 0x47}, Case{15, 0, 0x0F}}) {
+  for (const Case& c :
+       {Case{14, 4, 0x4E}, Case{30, 1, 0x9E}, Case{7, 12, 0x47}, Case{15, 0, 0x0F}}) {
     console.set_color(c.foreground, c.background);
     console.print_text("x");
     EXPECT_EQ(console.current_attribute(), c.attribute) << c.foreground << "," << c.background;
@@ -233,7 +234,7 @@ TEST_F(TextConsoleTest, AWaitingProgramBlocksOnTheKeyboardAndShowsTheScreen) {
   console.print_text("shown");
   platform.key("a");
   EXPECT_EQ(console.poll_key(), "a");
-  EXPECT_EQ(console.poll_key(), "");                 // busy poll after drawing
+  EXPECT_EQ(console.poll_key(), "");                  // busy poll after drawing
   EXPECT_THROW(console.poll_key(), ScriptExhausted);  // now it waits: the script is used up
   EXPECT_EQ(screen_row(platform.shown(), 1).substr(0, 5), "shown");
 }
