@@ -1,0 +1,397 @@
+#include "console/platform/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <stdexcept>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/platform/terminal_file_device.h"
+#include "console/platform/terminal_keys.h"
+#include "console/text_console.h"
+
+// Last: curses defines macros that would clash with the console's names.
+#include <curses.h>
+
+namespace console {
+namespace {
+
+using terminal::ColourMode;
+using terminal::Placement;
+
+// Short enough not to be felt as a delay after Esc, long enough for a key's escape
+// sequence to arrive in one piece over a slow link.
+constexpr int kEscapeDelayMs = 25;
+
+std::string capability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return "";
+  return text;
+}
+
+// What puts a terminal back as the shell wants it, for the signal handlers.
+std::string reset_text() {
+  return capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+}
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+attr_t curses_attributes(unsigned emphasis) {
+  attr_t attributes = A_NORMAL;
+  if ((emphasis & terminal::kBold) != 0) attributes |= A_BOLD;
+  if ((emphasis & terminal::kReverse) != 0) attributes |= A_REVERSE;
+  if ((emphasis & terminal::kBlink) != 0) attributes |= A_BLINK;
+  if ((emphasis & terminal::kInvisible) != 0) attributes |= A_INVIS;
+  return attributes;
+}
+
+void put_glyph(int y, int x, wchar_t glyph, const terminal::Look& look) {
+  const wchar_t text[2] = {glyph, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, curses_attributes(look.emphasis), static_cast<short>(look.pair), nullptr);
+  mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Waits up to `limit` for input on fd; false when none came.
+bool input_within(int fd, int limit_ms) {
+  pollfd wanted{fd, POLLIN, 0};
+  for (;;) {
+    const int result = ::poll(&wanted, 1, limit_ms);
+    if (result < 0 && errno == EINTR) continue;
+    return result > 0;
+  }
+}
+
+}  // namespace
+
+// ---- TerminalSession ----
+
+TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
+  std::setlocale(LC_ALL, "");
+  unicode_ = locale_is_utf8();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* name = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (name ? name : "") + ")");
+  }
+  set_term(screen_);
+  active_ = true;
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  typeahead(-1);  // every present reaches the screen, even while keys are arriving
+  curs_set(0);
+  if (has_colors()) start_color();
+  colour_mode_ = terminal::colour_mode_for(has_colors(), COLORS, COLOR_PAIRS);
+  terminal::for_each_pair(colour_mode_, [](int pair, int foreground, int background) {
+    init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+  });
+  signals_.arm(reset_text());
+}
+
+TerminalSession::~TerminalSession() {
+  leave();
+  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalSession::leave() {
+  if (!active_) return;
+  active_ = false;
+  curs_set(1);
+  endwin();
+}
+
+// ---- TerminalPlatform ----
+
+TerminalPlatform::TerminalPlatform(TerminalSession& session) : session_(session) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    wchar_t glyph = static_cast<wchar_t>(terminal::ascii_fallback(byte));
+    if (session_.unicode()) {
+      const auto unicode = static_cast<wchar_t>(cp437_to_unicode(byte));
+      if (wcwidth(unicode) == 1) glyph = unicode;
+    }
+    glyphs_[static_cast<std::size_t>(code)] = glyph;
+  }
+}
+
+void TerminalPlatform::present(const ScreenState& screen) {
+  wanted_ = screen;
+  draw();
+}
+
+bool TerminalPlatform::too_small() const {
+  return session_.active() && !terminal::place_screen(LINES, COLS).fits;
+}
+
+void TerminalPlatform::draw() {
+  if (!session_.active()) return;
+  const Placement at = terminal::place_screen(LINES, COLS);
+  if (!at.fits) {
+    draw_notice(LINES, COLS);
+    return;
+  }
+  const bool everything = redraw_all_ || wanted_.border != shown_.border;
+  if (everything) draw_border(LINES, COLS);
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = wanted_.at(row, column);
+      if (everything || cell != shown_.at(row, column)) draw_cell(at, row, column, cell);
+    }
+  }
+  shown_ = wanted_;
+  redraw_all_ = false;
+  notice_size_ = {};
+  place_cursor(at);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalPlatform::draw_notice(int lines, int columns) {
+  if (notice_size_ == std::pair{lines, columns}) return;
+  notice_size_ = {lines, columns};
+  redraw_all_ = true;  // the screen comes back whole once the terminal is big enough
+  const auto notice = terminal::small_terminal_notice(lines, columns);
+  werase(stdscr);
+  const int top = std::max(0, (lines - static_cast<int>(notice.size())) / 2);
+  for (std::size_t i = 0; i < notice.size(); ++i) {
+    const int left = std::max(0, (columns - static_cast<int>(notice[i].size())) / 2);
+    mvwaddstr(stdscr, top + static_cast<int>(i), left, notice[i].c_str());
+  }
+  set_cursor_visibility(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalPlatform::draw_border(int lines, int columns) {
+  const auto look = terminal::border_look(wanted_.border, session_.colour_mode());
+  const Placement at = terminal::place_screen(lines, columns);
+  for (int y = 0; y < lines; ++y) {
+    const bool beside = y >= at.top && y < at.top + kRows;
+    for (int x = 0; x < columns; ++x) {
+      if (beside && x >= at.left && x < at.left + kColumns) {
+        x = at.left + kColumns - 1;
+        continue;
+      }
+      put_glyph(y, x, L' ', look);
+    }
+  }
+}
+
+void TerminalPlatform::draw_cell(const Placement& at, int row, int column, const Cell& cell) {
+  put_glyph(at.top + row - 1, at.left + column - 1, glyphs_[cell.character],
+            terminal::look_of(cell.attribute, session_.colour_mode()));
+}
+
+void TerminalPlatform::place_cursor(const Placement& at) {
+  const int visibility = terminal::cursor_visibility(wanted_.cursor_visible, wanted_.cursor_first_line,
+                                                     wanted_.cursor_last_line);
+  set_cursor_visibility(visibility);
+  // A hidden cursor may stay wherever the last write left it: fewer bytes to the terminal.
+  leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+  if (visibility != 0) {
+    wmove(stdscr, at.top + wanted_.cursor_row - 1,
+          at.left + std::min(wanted_.cursor_column, kColumns) - 1);
+  }
+}
+
+void TerminalPlatform::set_cursor_visibility(int visibility) {
+  if (visibility == cursor_visibility_) return;
+  cursor_visibility_ = visibility;
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+}
+
+// ---- keys ----
+
+void TerminalPlatform::take_input(Wait wait, std::chrono::milliseconds limit) {
+  if (!session_.active()) return;
+  wtimeout(stdscr, wait == Wait::kUpTo ? static_cast<int>(std::max<std::int64_t>(limit.count(), 0)) : 0);
+  wint_t code = 0;
+  int result = wget_wch(stdscr, &code);
+  wtimeout(stdscr, 0);
+  while (result != ERR) {
+    take_key(result, static_cast<unsigned>(code));
+    result = wget_wch(stdscr, &code);
+  }
+}
+
+void TerminalPlatform::take_key(int result, unsigned code) {
+  std::string text;
+  if (result == KEY_CODE_YES) {
+    if (code == KEY_RESIZE) {
+      redraw_all_ = true;
+      notice_size_ = {};
+      clearok(curscr, TRUE);  // the terminal may have moved things about on its own
+      draw();
+      return;
+    }
+    const char* name = keyname(static_cast<int>(code));
+    text = terminal::key_text_for_code(static_cast<int>(code), name != nullptr ? name : "");
+  } else if (code == 0x1B) {
+    take_escape();
+    return;
+  } else {
+    text = terminal::key_text_for_character(static_cast<char32_t>(code));
+  }
+  if (!text.empty()) keys_.push_back(std::move(text));
+}
+
+// Curses has already waited the escape delay, so a letter sent with the Esc is buffered.
+void TerminalPlatform::take_escape() {
+  wint_t code = 0;
+  const int result = wget_wch(stdscr, &code);
+  if (result == OK) {
+    std::string alt = terminal::alt_key_text(static_cast<char32_t>(code));
+    if (!alt.empty()) {
+      keys_.push_back(std::move(alt));
+      return;
+    }
+  }
+  keys_.push_back("\x1b");
+  if (result != ERR) take_key(result, static_cast<unsigned>(code));
+}
+
+std::string TerminalPlatform::read_key() {
+  if (keys_.empty()) take_input(Wait::kNone, {});
+  if (keys_.empty() || too_small()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
+  if (!session_.active()) {
+    sleep(limit);
+    return;
+  }
+  // While the terminal is too small the keys wait in the queue, so only the clock or a
+  // resize ends the wait.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (!keys_.empty() && !too_small()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    take_input(Wait::kUpTo, left);
+  }
+}
+
+void TerminalPlatform::discard_keys() {
+  take_input(Wait::kNone, {});
+  keys_.clear();
+}
+
+// ---- the rest ----
+
+void TerminalPlatform::bell() {
+  if (session_.active()) beep();
+}
+
+std::chrono::milliseconds TerminalPlatform::now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void TerminalPlatform::sleep(std::chrono::milliseconds duration) {
+  if (duration.count() <= 0) return;
+  timespec wanted{static_cast<std::time_t>(duration.count() / 1000),
+                  static_cast<long>(duration.count() % 1000) * 1'000'000L};
+  timespec left{};
+  while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
+}
+
+void TerminalPlatform::report(std::string_view text) {
+  session_.leave();
+  std::string shown;
+  for (const char character : text) {
+    const auto byte = static_cast<std::uint8_t>(character);
+    if (byte < 0x80) {
+      shown += character;
+    } else if (session_.unicode()) {
+      shown += cp437_to_utf8(std::string_view(&character, 1));
+    } else {
+      shown += terminal::ascii_fallback(byte);
+    }
+  }
+  std::fflush(stdout);
+  write_all(STDOUT_FILENO, shown);
+}
+
+void TerminalPlatform::wait_for_any_key_on_report() {
+  session_.leave();
+  termios before{};
+  if (tcgetattr(STDIN_FILENO, &before) != 0) return;  // no terminal to wait on
+  termios waiting = before;
+  waiting.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  waiting.c_cc[VMIN] = 1;
+  waiting.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &waiting);  // TCSAFLUSH drops keys typed before
+  char byte = 0;
+  while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+  }
+  // The rest of a key's escape sequence must not reach the shell.
+  constexpr int kSequenceGapMs = 30;
+  while (input_within(STDIN_FILENO, kSequenceGapMs)) {
+    if (::read(STDIN_FILENO, &byte, 1) <= 0) break;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &before);
+}
+
+std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
+  return terminal::open_file_device(name);
+}
+
+// ---- running a program ----
+
+int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program) {
+  const std::string name(module_name);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
+                 name.c_str());
+    return 1;
+  }
+  try {
+    TerminalSession session;
+    TerminalPlatform platform(session);
+    TextConsole console(platform, name);
+    try {
+      return program(console);
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+  } catch (const std::exception& failure) {
+    // The session has given the terminal back by now, so the message is readable.
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: stopped by an unexpected failure\n", name.c_str());
+  }
+  return 1;
+}
+
+}  // namespace console

@@ -1,0 +1,97 @@
+// The PC text screen and keyboard in the user's terminal, through ncurses (wide-character
+// build): the 25x80 grid centred with the border colour around it, code page 437 as
+// Unicode (ASCII stand-ins where the terminal cannot show it), 16/8/no colours, the cursor,
+// keys as key texts. A terminal smaller than 80x25 shows a notice instead and holds the
+// keys back until it is resized.
+//
+// Invariants: while a TerminalSession lives, the terminal is in curses mode until the
+// session ends or leave() is called, and is given back on every way out, signals included.
+// Once left, curses mode is not resumed.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/platform.h"
+#include "console/platform/terminal_look.h"
+#include "console/platform/terminal_signals.h"
+
+struct screen;  // curses' SCREEN
+
+namespace console {
+
+class TextConsole;
+
+// Curses mode on standard input and output for as long as it lives.
+class TerminalSession {
+ public:
+  // Throws std::runtime_error when the terminal cannot be used (unknown TERM).
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  void leave();  // back to the shell's terminal modes, for good
+  bool active() const { return active_; }
+  bool unicode() const { return unicode_; }
+  terminal::ColourMode colour_mode() const { return colour_mode_; }
+
+ private:
+  terminal::SignalGuard signals_;
+  ::screen* screen_ = nullptr;
+  bool active_ = false;
+  bool unicode_ = false;
+  terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
+};
+
+class TerminalPlatform final : public Platform {
+ public:
+  explicit TerminalPlatform(TerminalSession& session);
+
+  void present(const ScreenState& screen) override;
+  void bell() override;
+  std::string read_key() override;
+  void wait_for_input(std::chrono::milliseconds limit) override;
+  void discard_keys() override;
+  std::chrono::milliseconds now() override;
+  void sleep(std::chrono::milliseconds duration) override;
+  void report(std::string_view text) override;
+  void wait_for_any_key_on_report() override;
+  std::unique_ptr<Device> open_device(std::string_view name) override;
+
+ private:
+  enum class Wait { kNone, kUpTo };
+  void take_input(Wait wait, std::chrono::milliseconds limit);
+  void take_key(int result, unsigned code);
+  void take_escape();
+  void draw();
+  void draw_notice(int lines, int columns);
+  void draw_border(int lines, int columns);
+  void draw_cell(const terminal::Placement& at, int row, int column, const Cell& cell);
+  void place_cursor(const terminal::Placement& at);
+  void set_cursor_visibility(int visibility);
+  bool too_small() const;
+
+  TerminalSession& session_;
+  std::deque<std::string> keys_;
+  ScreenState wanted_;  // what the program last presented
+  ScreenState shown_;   // what stands in the curses screen now
+  std::array<wchar_t, 256> glyphs_{};  // what each code page 437 code shows as
+  std::pair<int, int> notice_size_{};  // the terminal size the notice was drawn for
+  bool redraw_all_ = true;
+  int cursor_visibility_ = -1;
+};
+
+// Runs a program on the terminal: returns 1 with a one-line message when standard input
+// or output is no terminal, else the program's status. The terminal is given back on
+// every way out.
+int run_in_terminal(std::string_view module_name,
+                    const std::function<int(TextConsole&)>& program);
+
+}  // namespace console

@@ -1,0 +1,108 @@
+#include "console/platform/terminal_keys.h"
+
+#include <curses.h>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace console::terminal {
+namespace {
+
+std::string extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+struct CodeKey {
+  int code;
+  int scan_code;
+};
+
+// Keypad keys (KEY_A1 ...) stand for the keys printed on them with Num Lock off.
+constexpr std::array kCodeKeys{
+    CodeKey{KEY_UP, 0x48},    CodeKey{KEY_DOWN, 0x50},  CodeKey{KEY_LEFT, 0x4B},
+    CodeKey{KEY_RIGHT, 0x4D}, CodeKey{KEY_HOME, 0x47},  CodeKey{KEY_END, 0x4F},
+    CodeKey{KEY_PPAGE, 0x49}, CodeKey{KEY_NPAGE, 0x51}, CodeKey{KEY_IC, 0x52},
+    CodeKey{KEY_DC, 0x53},    CodeKey{KEY_A1, 0x47},    CodeKey{KEY_A3, 0x49},
+    CodeKey{KEY_C1, 0x4F},    CodeKey{KEY_C3, 0x51},    CodeKey{KEY_FIND, 0x47},
+    CodeKey{KEY_SELECT, 0x4F}, CodeKey{KEY_BTAB, 0x0F},
+};
+
+struct NamedKey {
+  std::string_view name;
+  int scan_code;
+};
+
+// ncurses names modified keys by the xterm modifier number: 5 is Ctrl.
+constexpr std::array kNamedKeys{
+    NamedKey{"kLFT5", 0x73}, NamedKey{"kRIT5", 0x74}, NamedKey{"kEND5", 0x75},
+    NamedKey{"kHOM5", 0x77}, NamedKey{"kUP5", 0x8D},  NamedKey{"kDN5", 0x91},
+    NamedKey{"kPRV5", 0x84}, NamedKey{"kNXT5", 0x76}, NamedKey{"kDC5", 0x93},
+    NamedKey{"kIC5", 0x92},
+};
+
+std::optional<int> function_key_scan_code(int code) {
+  const int number = code - KEY_F0;
+  if (number >= 1 && number <= 10) return 0x3A + number;
+  if (number == 11) return 0x85;
+  if (number == 12) return 0x86;
+  // xterm reports Shift+F1..F12 as F13..F24.
+  if (number >= 13 && number <= 22) return 0x54 + (number - 13);
+  if (number == 23) return 0x87;
+  if (number == 24) return 0x88;
+  return std::nullopt;
+}
+
+// PC scan codes of the letter keys, A to Z.
+constexpr std::array<int, 26> kLetterScanCodes{
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+}  // namespace
+
+std::string key_text_for_code(int code, std::string_view name) {
+  if (code == KEY_ENTER) return "\r";
+  if (code == KEY_BACKSPACE) return "\b";
+  for (const auto& key : kCodeKeys) {
+    if (key.code == code) return extended(key.scan_code);
+  }
+  if (code >= KEY_F0 && code <= KEY_F(63)) {
+    if (auto scan = function_key_scan_code(code)) return extended(*scan);
+    return "";
+  }
+  for (const auto& key : kNamedKeys) {
+    if (key.name == name) return extended(key.scan_code);
+  }
+  return "";
+}
+
+std::string key_text_for_character(char32_t character) {
+  switch (character) {
+    case U'\r':
+    case U'\n':
+      return "\r";
+    case 0x7F:
+    case U'\b':
+      return "\b";
+    case 0:  // Ctrl+Space / Ctrl+@ is an extended key on the PC.
+      return extended(0x03);
+    default:
+      break;
+  }
+  if (character < 0x20) return std::string(1, static_cast<char>(character));
+  if (auto code = unicode_to_cp437(character); code && *code >= 0x20) {
+    return std::string(1, static_cast<char>(*code));
+  }
+  return "";
+}
+
+std::string alt_key_text(char32_t letter) {
+  if (letter >= U'a' && letter <= U'z') return extended(kLetterScanCodes[letter - U'a']);
+  if (letter >= U'A' && letter <= U'Z') return extended(kLetterScanCodes[letter - U'A']);
+  return "";
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,21 @@
+// How terminal input becomes key texts, exactly as poll_key returns them: "" for nothing
+// worth passing on, one code page 437 character for an ordinary key, character 0 + the PC
+// scan code for an extended key. Pure, so it is tested without a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console::terminal {
+
+// A curses function-key code (from wget_wch's KEY_CODE_YES) and its keyname(): the names
+// matter for the extended codes (Ctrl+arrows) whose numbers differ from terminal to terminal.
+std::string key_text_for_code(int code, std::string_view name);
+
+// A character read from the terminal (Unicode, or a control code).
+std::string key_text_for_character(char32_t character);
+
+// Esc followed at once by a letter: Alt+letter, "" when the character is no letter.
+std::string alt_key_text(char32_t letter);
+
+}  // namespace console::terminal

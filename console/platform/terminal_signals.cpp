@@ -1,0 +1,75 @@
+#include "console/platform/terminal_signals.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+
+namespace console::terminal {
+namespace {
+
+constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                              SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+
+// Everything the handler reads is prepared before the handlers are installed.
+struct SavedTerminal {
+  int input_fd = -1;
+  int output_fd = -1;
+  termios modes{};
+  std::array<char, 256> reset{};
+  std::size_t reset_length = 0;
+  std::atomic<bool> armed{false};
+  std::array<struct sigaction, kSignals.size()> previous{};
+};
+SavedTerminal saved;
+
+void give_back_terminal() {
+  if (!saved.armed.exchange(false)) return;
+  tcsetattr(saved.input_fd, TCSANOW, &saved.modes);
+  std::size_t written = 0;
+  while (written < saved.reset_length) {
+    const ssize_t result = write(saved.output_fd, saved.reset.data() + written, saved.reset_length - written);
+    if (result <= 0) break;  // a hung-up terminal takes nothing more
+    written += static_cast<std::size_t>(result);
+  }
+}
+
+extern "C" void on_fatal_signal(int number) {
+  give_back_terminal();
+  signal(number, SIG_DFL);
+  raise(number);  // delivered with the default action as soon as this handler returns
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard(int input_fd, int output_fd) {
+  saved.input_fd = input_fd;
+  saved.output_fd = output_fd;
+  tcgetattr(input_fd, &saved.modes);
+}
+
+void SignalGuard::arm(std::string_view reset_text) {
+  saved.reset_length = std::min(reset_text.size(), saved.reset.size());
+  std::memcpy(saved.reset.data(), reset_text.data(), saved.reset_length);
+  saved.armed = true;
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  sigfillset(&action.sa_mask);  // no second signal in the middle of the reset
+  action.sa_flags = SA_RESETHAND;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved.previous[i]);
+  installed_ = true;
+}
+
+SignalGuard::~SignalGuard() {
+  disarm();
+  if (!installed_) return;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved.previous[i], nullptr);
+}
+
+void SignalGuard::disarm() { saved.armed = false; }
+
+}  // namespace console::terminal
