@@ -115,6 +115,15 @@ std::string number_text(double value, Precision precision) {
   if (std::isinf(value)) return sign + "Inf";
 
   const int digit_count = precision == Precision::Single ? kSingleDigits : kDoubleDigits;
+  // Whole numbers within the digit count need no rounding: the common case (days, years)
+  // goes without the exact decimal expansion.
+  const double magnitude = std::fabs(value);
+  if (magnitude < (precision == Precision::Single ? 1e7 : 1e16) && magnitude == std::floor(magnitude)) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits,
+                                   static_cast<std::uint64_t>(magnitude)).ptr;
+    return sign + std::string(digits, end);
+  }
   const Digits number = round_digits(std::fabs(value), digit_count);
   const int n = static_cast<int>(number.digits.size());
   const bool plain = std::abs(number.last_power) <= digit_count && number.last_power + n <= digit_count;

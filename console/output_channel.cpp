@@ -37,22 +37,9 @@ void FileChannel::begin_operation(Attempt attempt) {
   produced_ = 0;
 }
 
-void FileChannel::put(std::uint8_t character) {
-  if (character >= 32) {
-    ++column_counter_;
-  } else if (character == 13) {
-    column_counter_ = 0;
-  }
-  const std::uint64_t position = operation_start_ + produced_++;
-  if (position < appended_) return;
-  if (pending_.size() >= kBlockSize) flush();
-  pending_.push_back(character);
-  ++appended_;
-}
-
 void FileChannel::newline() {
-  put(13);
-  put(10);
+  append(13);
+  append(10);
 }
 
 void FileChannel::flush() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <string_view>
 #include <vector>
 
 #include "console/errors.h"
@@ -30,6 +31,13 @@ class PrintSink {
   virtual int column() const = 0;      // 1-based print position
   virtual void put(std::uint8_t character) = 0;
   virtual void newline() = 0;
+  // Runs of characters, for sinks that can take them faster than one by one.
+  virtual void put_text(std::string_view text) {
+    for (const char c : text) put(static_cast<std::uint8_t>(c));
+  }
+  virtual void put_spaces(int count) {
+    for (int i = 0; i < count; ++i) put(' ');
+  }
   // Marks the start of one print operation, so that a fault can roll back what it wrote;
   // a Repeat is the same operation again after a fault.
   virtual void begin_operation(Attempt /*attempt*/) {}
@@ -50,8 +58,14 @@ class FileChannel final : public PrintSink {
   int width() const override { return kFileWidth; }
   bool unlimited() const override { return true; }
   int column() const override { return column_counter_ + 1; }
-  void put(std::uint8_t character) override;
+  void put(std::uint8_t character) override { append(character); }
   void newline() override;
+  void put_text(std::string_view text) override {
+    for (const char c : text) append(static_cast<std::uint8_t>(c));
+  }
+  void put_spaces(int count) override {
+    for (int i = 0; i < count; ++i) append(' ');
+  }
   void begin_operation(Attempt attempt) override;
 
   // Hands over the pending bytes and releases the device; throws DeviceError (then the
@@ -61,6 +75,18 @@ class FileChannel final : public PrintSink {
   std::size_t pending_bytes() const { return pending_.size(); }
 
  private:
+  void append(std::uint8_t character) {
+    if (character >= 32) {
+      ++column_counter_;
+    } else if (character == 13) {
+      column_counter_ = 0;
+    }
+    const std::uint64_t position = operation_start_ + produced_++;
+    if (position < appended_) return;  // kept from before a fault: not appended twice
+    if (pending_.size() >= kBlockSize) flush();
+    pending_.push_back(character);
+    ++appended_;
+  }
   void flush();
   [[noreturn]] void roll_back_and_throw(const DeviceError& error);
 

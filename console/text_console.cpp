@@ -114,9 +114,10 @@ void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location
 // --- print items ---
 
 PrintSink& TextConsole::sink_for(Channel channel) {
-  const auto found = channels_.find(channel.number);
-  if (found == channels_.end()) raise(error::kBadFileNumber);
-  OutputChannel& open = *found->second;
+  if (channel.number < 1 || channel.number > kMaximumChannel || !channels_[channel.number]) {
+    raise(error::kBadFileNumber);
+  }
+  OutputChannel& open = *channels_[channel.number];
   if (open.kind == ChannelKind::Screen) return *screen_sink_;
   return *open.file;
 }
@@ -127,7 +128,7 @@ void TextConsole::print_item(PrintSink& sink, std::string_view text, Ending endi
       (text.size() > kLongestItem || static_cast<int>(text.size()) > room)) {
     sink.newline();
   }
-  for (const char character : text) sink.put(static_cast<std::uint8_t>(character));
+  sink.put_text(text);
   switch (ending) {
     case Ending::Stay: break;
     case Ending::NewLine: sink.newline(); break;
@@ -138,7 +139,7 @@ void TextConsole::print_item(PrintSink& sink, std::string_view text, Ending endi
           spaces + kZoneWidth > sink.width() - position) {
         sink.newline();
       } else {
-        for (int i = 0; i < spaces; ++i) sink.put(' ');
+        sink.put_spaces(spaces);
       }
       break;
     }
@@ -175,7 +176,7 @@ void TextConsole::tab_to(Channel channel, int column, Location where) {
     sink.begin_operation(attempt);
     const int target = column < 1 ? 1 : (column - 1) % sink.width() + 1;
     if (sink.column() > target) sink.newline();
-    while (sink.column() < target) sink.put(' ');
+    sink.put_spaces(target - sink.column());
   });
 }
 
@@ -188,7 +189,7 @@ void TextConsole::print_spaces(Channel channel, int count, Location where) {
     PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
     sink.begin_operation(attempt);
     if (count <= 0) return;
-    for (int i = count % sink.width(); i > 0; --i) sink.put(' ');
+    sink.put_spaces(count % sink.width());
   });
 }
 
@@ -320,8 +321,8 @@ void TextConsole::pause(std::chrono::milliseconds duration) {
 
 void TextConsole::open_channel(std::string_view name, int number, Location where) {
   guarded(where, [&](Attempt) {
-    if (number < 1 || number > 255) raise(error::kBadFileNumber);
-    if (channels_.contains(number)) raise(error::kFileAlreadyOpen);
+    if (number < 1 || number > kMaximumChannel) raise(error::kBadFileNumber);
+    if (channels_[number]) raise(error::kFileAlreadyOpen);
     auto channel = std::make_unique<OutputChannel>();
     if (is_console_device_name(name)) {
       const std::string device{name.substr(0, 4)};
@@ -343,21 +344,20 @@ void TextConsole::open_channel(std::string_view name, int number, Location where
       channel->kind = ChannelKind::File;
       channel->file = std::make_unique<FileChannel>(platform_.open_device(name));
     }
-    channels_.emplace(number, std::move(channel));
+    channels_[number] = std::move(channel);
   });
 }
 
 void TextConsole::close_channel(int number, Location where) {
   guarded(where, [&](Attempt attempt) {
-    const auto found = channels_.find(number);
-    if (found == channels_.end()) return;
-    if (found->second->kind == ChannelKind::File) found->second->file->close(attempt);
-    channels_.erase(found);
+    if (number < 1 || number > kMaximumChannel || !channels_[number]) return;
+    if (channels_[number]->kind == ChannelKind::File) channels_[number]->file->close(attempt);
+    channels_[number].reset();
   });
 }
 
 void TextConsole::close_all_channels(Location where) {
-  while (!channels_.empty()) close_channel(channels_.begin()->first, where);
+  for (int number = 1; number <= kMaximumChannel; ++number) close_channel(number, where);
 }
 
 // --- errors and the end ---
@@ -414,15 +414,15 @@ void TextConsole::end_program(int status) {
 
 void TextConsole::close_channels_quietly() {
   handler_ = nullptr;
-  for (auto& [number, channel] : channels_) {
-    if (channel->kind != ChannelKind::File) continue;
+  for (auto& channel : channels_) {
+    if (!channel || channel->kind != ChannelKind::File) continue;
     try {
       channel->file->close(Attempt::First);
     } catch (const DeviceError&) {
       // The program is ending; a device that fails now has nobody left to tell.
     }
   }
-  channels_.clear();
+  for (auto& channel : channels_) channel.reset();
 }
 
 void TextConsole::newline_if_needed_then_write(std::string_view text) {

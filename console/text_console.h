@@ -12,7 +12,7 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
+#include <array>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -135,7 +135,8 @@ class TextConsole {
   int foreground_ = 7;
   int background_ = 0;
   std::unique_ptr<PrintSink> screen_sink_;
-  std::map<int, std::unique_ptr<OutputChannel>> channels_;
+  static constexpr int kMaximumChannel = 255;
+  std::array<std::unique_ptr<OutputChannel>, kMaximumChannel + 1> channels_;  // [0] unused
   ErrorHandler handler_;
   bool handling_error_ = false;
   bool dirty_ = true;
