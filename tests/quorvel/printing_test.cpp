@@ -1,0 +1,116 @@
+#include "quorvel/printing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in `lp` first on PATH: it keeps its arguments (NUL-separated) and a copy of the
+// file it was given, and answers like the real one.
+class PrintCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(bin());
+    set_fake_lp("printf '%s\\0' \"$@\" >'" + (folder.path() / "lp.args").string() +
+                "'\n"
+                "for last; do :; done\n"
+                "cat <\"$last\" >'" +
+                (folder.path() / "lp.copy").string() +
+                "'\n"
+                "echo 'request id is test-1 (1 file(s))'\n");
+    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin().string() + ":" + old_path_).c_str(), 1);
+  }
+  void TearDown() override { ::setenv("PATH", old_path_.c_str(), 1); }
+
+  fs::path bin() const { return folder.path() / "bin"; }
+  void set_fake_lp(const std::string& body) {
+    testing::put_file(bin() / "lp", "#!/bin/sh\n" + body);
+    fs::permissions(bin() / "lp", fs::perms::owner_all);
+  }
+  std::vector<std::string> lp_arguments() const {
+    std::string bytes = testing::file_bytes(folder.path() / "lp.args");
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+      arguments.push_back(bytes.substr(start, end - start));
+    return arguments;
+  }
+
+  testing::ScratchFolder folder;
+  ShellPrinter printer;
+  std::string old_path_;
+};
+
+class UnsafeNames : public PrintCommand, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
+  const std::string& name = GetParam();
+  std::string chart = "  Biorhythm Chart for Anna\r\n";
+  testing::put_file(name, chart);
+  PrintResult result = printer.print_chart(name);
+  EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
+  EXPECT_EQ(lp_arguments(), (std::vector<std::string>{"--", name}));
+  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
+  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+  EXPECT_FALSE(fs::exists(folder.path() / "pwned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeNames,
+                         ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO", "a;touch pwned",
+                                           "$(touch pwned)", "`touch pwned`", "-n", "--help", "-", "new\nline.BIO",
+                                           "$1 $2 $@ *", ">pwned", "a|touch pwned&"));
+
+TEST_F(PrintCommand, SendsTheCommandsMessagesIntoErrlogAndDeletesIt) {
+  set_fake_lp("echo to-out; echo to-err >&2; ls errlog >'" + (folder.path() / "seen").string() + "'\n");
+  testing::put_file("chart", "x");
+  EXPECT_EQ(printer.print_chart("chart").outcome, PrintOutcome::Printed);
+  EXPECT_EQ(testing::file_bytes(folder.path() / "seen"), "errlog\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+}
+
+TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndStillDeletesErrlog) {
+  set_fake_lp("echo 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
+  testing::put_file("chart", "x");
+  PrintResult result = printer.print_chart("chart");
+  EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+  EXPECT_EQ(result.reason, "lp: Error - The printer or class does not exist.");
+  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+}
+
+TEST_F(PrintCommand, ReportsASilentFailureByItsStatus) {
+  set_fake_lp("exit 3\n");
+  testing::put_file("chart", "x");
+  PrintResult result = printer.print_chart("chart");
+  EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+  EXPECT_EQ(result.reason, "the print command ended with status 3");
+}
+
+TEST_F(PrintCommand, ReportsAMissingPrintCommand) {
+  ::setenv("PATH", "/nonexistent", 1);
+  testing::put_file("chart", "x");
+  PrintResult result = printer.print_chart("chart");
+  EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+  EXPECT_NE(result.reason.find("not found"), std::string::npos) << result.reason;
+  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+}
+
+TEST_F(PrintCommand, KeepsAChartThatIsItselfCalledErrlog) {
+  std::string chart = "a chart called errlog\r\n";
+  testing::put_file("errlog", chart);
+  EXPECT_EQ(printer.print_chart("errlog").outcome, PrintOutcome::Printed);
+  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
+  EXPECT_EQ(testing::file_bytes(folder.path() / "errlog"), chart);
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bin", "errlog", "lp.args", "lp.copy"}));
+}
+
+}  // namespace
+}  // namespace quorvel
