@@ -55,30 +55,29 @@ inline std::string trimmed(std::string text) {
   return text;
 }
 
-class Scenario : public ::testing::Test {
- public:
+struct ScriptedRun {
   console::ScriptedPlatform platform;
   console::TextConsole console{platform, "kavel"};
 
-  Scenario& key(std::string key_text) {
+  ScriptedRun& key(std::string key_text) {
     platform.key(std::move(key_text));
     return *this;
   }
-  Scenario& line(std::string_view text) {
+  ScriptedRun& line(std::string_view text) {
     platform.line(text);
     return *this;
   }
-  Scenario& pass_title() { return key(" "); }
-  Scenario& chart_start(const Answers& a) {
+  ScriptedRun& pass_title() { return key(" "); }
+  ScriptedRun& chart_start(const Answers& a) {
     return line(a.chart_month).line(a.chart_day).line(a.chart_year);
   }
-  Scenario& birth_and_days(const Answers& a) {
+  ScriptedRun& birth_and_days(const Answers& a) {
     return line(a.birth_month).line(a.birth_day).line(a.birth_year).line(a.days);
   }
-  Scenario& answer(const Answers& a) { return chart_start(a).birth_and_days(a).line(a.cycles); }
-  Scenario& to_screen() { return key("1"); }
-  Scenario& to_printer() { return key("2").key(console::keys::kEnter); }
-  Scenario& enter() { return key(console::keys::kEnter); }
+  ScriptedRun& answer(const Answers& a) { return chart_start(a).birth_and_days(a).line(a.cycles); }
+  ScriptedRun& to_screen() { return key("1"); }
+  ScriptedRun& to_printer() { return key("2").key(console::keys::kEnter); }
+  ScriptedRun& enter() { return key(console::keys::kEnter); }
 
   void run_until_script_ends() {
     EXPECT_THROW(kavel::run(console), console::ScriptExhausted) << picture();
@@ -105,5 +104,7 @@ class Scenario : public ::testing::Test {
     for (int r = first; r <= last; ++r) EXPECT_EQ(row(r), "") << "row " << r << "\n" << picture();
   }
 };
+
+class Scenario : public ::testing::Test, public ScriptedRun {};
 
 }  // namespace kavel::testing_support
