@@ -61,7 +61,7 @@ std::string_view symbol_at(int column, const CycleColumns& columns) {
   return column == kCentreLineColumn ? "X" : "";
 }
 
-// The walk's position: one step ahead of the line counter.
+// What the walk keeps besides the chart date in the analysis.
 struct Walk {
   float day_count = 0;
   float weekday = 0;

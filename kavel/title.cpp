@@ -13,7 +13,7 @@ using console::Ending;
 
 constexpr int kMiddleColumn = 40;
 constexpr BoxPlace kTitleBox{5, 12, 54, 19};
-// Stands in for the original idle count: long enough to watch the lines open.
+// Long enough to watch the lines open, short enough not to keep anyone waiting.
 constexpr std::chrono::milliseconds kRevealStep{15};
 
 struct Banner {
