@@ -4,6 +4,8 @@
 // declined and ends the program.
 #pragma once
 
+#include <string_view>
+
 #include "console/text_console.h"
 
 namespace kavel {
