@@ -61,7 +61,9 @@ struct CommandEnd {
 CommandEnd run_print_command(const std::string& file_name, const std::string& log_name) {
   std::string script(kPrintScript);
   std::string shell = "sh", c_flag = "-c", end_of_options = "--", command_name = "quorvel";
-  std::string file_argument = file_name, log_argument = log_name;
+  // lp reads its standard input for a file called "-".
+  std::string file_argument = file_name == "-" ? "./-" : file_name;
+  std::string log_argument = log_name;
   char* argv[] = {shell.data(),        c_flag.data(),        end_of_options.data(), script.data(),
                   command_name.data(), file_argument.data(), log_argument.data(),   nullptr};
 

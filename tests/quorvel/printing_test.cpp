@@ -58,7 +58,8 @@ TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
   testing::put_file(name, chart);
   PrintResult result = printer.print_chart(name);
   EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
-  EXPECT_EQ(lp_arguments(), (std::vector<std::string>{"--", name}));
+  std::string same_file = name == "-" ? "./-" : name;
+  EXPECT_EQ(lp_arguments(), (std::vector<std::string>{"--", same_file}));
   EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
   EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
   EXPECT_FALSE(fs::exists(folder.path() / "pwned"));

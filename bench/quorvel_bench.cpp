@@ -1,0 +1,58 @@
+// quorvel: the longest chart the date checks admit (01/01/01 to 12/31/99, 36,159 rows)
+// written to a file, against a plain write of the same number of bytes. Best of several runs.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "quorvel/chart_file.h"
+
+namespace {
+
+constexpr double kBudgetMs = 50.0;
+constexpr int kRuns = 15;
+
+template <typename Work>
+double best_ms(Work work) {
+  double best = 1e9;
+  for (int run = 0; run < kRuns; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  using namespace quorvel;
+  fs::path folder = fs::temp_directory_path() / ("quorvel-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::string chart_path = (folder / "LONGEST.BIO").string();
+  std::string copy_path = (folder / "copy").string();
+
+  ChartDate first{1, 1, 1};
+  ChartDate last{12, 31, 99};
+  ChartRequest request{"Longest Chart", "01/01/01", "01/01/01", "12/31/99", first, day_count(first, last) + 1, 0};
+  std::size_t bytes = chart_text(request).size();
+  std::string plain(bytes, 'x');
+
+  bool written = true;
+  double chart_ms = best_ms([&] { written = written && write_chart_file(chart_path, request).outcome == WriteOutcome::Written; });
+  double copy_ms = best_ms([&] { std::ofstream(copy_path, std::ios::binary).write(plain.data(), static_cast<std::streamsize>(plain.size())); });
+  fs::remove_all(folder);
+
+  std::printf("quorvel longest chart: %d rows, %zu bytes\n", static_cast<int>(request.day_total), bytes);
+  std::printf("  write_chart_file  %7.2f ms   budget %.0f ms%s\n", chart_ms, kBudgetMs,
+              chart_ms <= kBudgetMs ? "" : "   OVER BUDGET");
+  std::printf("  plain copy        %7.2f ms   (same number of bytes)\n", copy_ms);
+  if (!written) std::printf("  the chart file could not be written\n");
+  return written && chart_ms <= kBudgetMs ? 0 : 1;
+}
