@@ -41,10 +41,6 @@ void append_two_digits(std::string& out, int value) {
   out += static_cast<char>('0' + value % 10);
 }
 
-int graph_index(Cycle cycle, DayCount day_index) {
-  return cycle_position(cycle, cycle_remainder(cycle, day_index)) + 10;
-}
-
 std::string failure_reason(int error) { return std::strerror(error); }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -107,30 +103,80 @@ ChartDate next_chart_day(ChartDate date) {
   return date;
 }
 
-void append_chart_row(std::string& out, DayCount day_index, ChartDate date) {
-  std::size_t e_index = static_cast<std::size_t>(graph_index(Cycle::Emotional, day_index));
-  std::size_t p_index = static_cast<std::size_t>(graph_index(Cycle::Physical, day_index));
-  std::size_t i_index = static_cast<std::size_t>(graph_index(Cycle::Intellectual, day_index));
-  char graph[] = "          +          ";
+namespace {
+
+// The day's remainders in the three cycles, stepped along with the day index.
+struct Remainders {
+  int physical;
+  int emotional;
+  int intellectual;
+};
+
+Remainders remainders_of(DayCount day_index) {
+  return {cycle_remainder(Cycle::Physical, day_index), cycle_remainder(Cycle::Emotional, day_index),
+          cycle_remainder(Cycle::Intellectual, day_index)};
+}
+
+void step(Remainders& r) {
+  if (++r.physical == cycle_length(Cycle::Physical)) r.physical = 0;
+  if (++r.emotional == cycle_length(Cycle::Emotional)) r.emotional = 0;
+  if (++r.intellectual == cycle_length(Cycle::Intellectual)) r.intellectual = 0;
+}
+
+constexpr std::size_t kLabelsAt = 2;
+constexpr std::size_t kGraphAt = 43;
+constexpr std::size_t kDateAt = 67;
+constexpr std::string_view kBlankRow =
+    "                                         |                       | MM/DD/YY\r\n";
+static_assert(kBlankRow.size() == kRowBytes);
+
+void put(char* at, std::string_view text) { std::memcpy(at, text.data(), text.size()); }
+
+void append_row(std::string& out, Remainders r, ChartDate date) {
+  std::size_t at = out.size();
+  out += kBlankRow;
+  char* row = out.data() + at;
+  put(row + kLabelsAt, cycle_label(Cycle::Physical, r.physical));
+  put(row + kLabelsAt + 13, cycle_label(Cycle::Intellectual, r.intellectual));
+  put(row + kLabelsAt + 26, cycle_label(Cycle::Emotional, r.emotional));
+
+  char* graph = row + kGraphAt;
+  graph[kGraphCentre] = '+';
+  auto e_index = static_cast<std::size_t>(cycle_position(Cycle::Emotional, r.emotional) + 10);
+  auto p_index = static_cast<std::size_t>(cycle_position(Cycle::Physical, r.physical) + 10);
+  auto i_index = static_cast<std::size_t>(cycle_position(Cycle::Intellectual, r.intellectual) + 10);
   graph[e_index] = 'E';
   graph[p_index] = p_index == e_index ? '*' : 'P';
   graph[i_index] = i_index == e_index ? '*' : 'I';
   if (p_index == i_index) graph[i_index] = '*';
   if (graph[kGraphCentre] != '+') graph[kGraphCentre] = '*';
 
-  out += "  ";
-  out += cycle_label(Cycle::Physical, cycle_remainder(Cycle::Physical, day_index));
-  out += cycle_label(Cycle::Intellectual, cycle_remainder(Cycle::Intellectual, day_index));
-  out += cycle_label(Cycle::Emotional, cycle_remainder(Cycle::Emotional, day_index));
-  out += "| ";
-  out += graph;
-  out += " | ";
+  bool plain_date = date.month >= 0 && date.month < 100 && date.day >= 0 && date.day < 100 && date.year >= 0 &&
+                    date.year < 100;
+  if (plain_date) {
+    char* digits = row + kDateAt;
+    digits[0] = static_cast<char>('0' + date.month / 10);
+    digits[1] = static_cast<char>('0' + date.month % 10);
+    digits[3] = static_cast<char>('0' + date.day / 10);
+    digits[4] = static_cast<char>('0' + date.day % 10);
+    digits[6] = static_cast<char>('0' + date.year / 10);
+    digits[7] = static_cast<char>('0' + date.year % 10);
+    return;
+  }
+  // Years past 99 make the row longer than its columns.
+  out.resize(at + kDateAt);
   append_two_digits(out, date.month);
   out += '/';
   append_two_digits(out, date.day);
   out += '/';
   append_two_digits(out, date.year);
   out += kLineEnd;
+}
+
+}  // namespace
+
+void append_chart_row(std::string& out, DayCount day_index, ChartDate date) {
+  append_row(out, remainders_of(day_index), date);
 }
 
 std::string chart_text(const ChartRequest& request) {
@@ -151,12 +197,12 @@ std::string chart_text(const ChartRequest& request) {
   out += kColumnHead;
 
   ChartDate date = request.first_day;
-  DayCount day_index = request.first_index;
+  Remainders remainders = remainders_of(request.first_index);
   int rows_left = kFirstPageRows;
   for (DayCount row = 0; row < rows; ++row) {
-    append_chart_row(out, day_index, date);
+    append_row(out, remainders, date);
     date = next_chart_day(date);
-    ++day_index;
+    step(remainders);
     if (--rows_left == 0) {
       out += "\r\n\r\n";
       out += kColumnHead;
