@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include "console/errors.h"
@@ -21,20 +22,63 @@ bool is_console_device_name(std::string_view name) {
   });
 }
 
-FileChannel::FileChannel(std::unique_ptr<Device> device) : device_(std::move(device)) {
-  pending_.reserve(kBlockSize);
-}
+FileChannel::FileChannel(std::unique_ptr<Device> device) : device_(std::move(device)) {}
 
 void FileChannel::begin_operation(Attempt attempt) {
-  // A repeat starts again at the failed operation's first byte; what of it is already kept
+  // A repeat starts again at the failed operation's first byte; what of it is kept already
   // is produced again but not appended twice.
   if (attempt == Attempt::First) {
     operation_start_ = appended_;
     column_at_operation_start_ = column_counter_;
+    replay_skip_ = 0;
   } else {
     column_counter_ = column_at_operation_start_;
+    replay_skip_ = appended_ - operation_start_;
   }
-  produced_ = 0;
+}
+
+template <typename Fill>
+void FileChannel::append_counted(std::size_t count, Fill&& fill) {
+  const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(replay_skip_, count));
+  replay_skip_ -= kept;
+  for (std::size_t done = kept; done < count;) {
+    if (pending_size_ == kBlockSize) flush();
+    const std::size_t run = std::min(count - done, kBlockSize - pending_size_);
+    fill(pending_.data() + pending_size_, done, run);
+    pending_size_ += run;
+    appended_ += run;
+    done += run;
+  }
+}
+
+void FileChannel::put_text(std::string_view text) {
+  for (const char c : text) {
+    const auto character = static_cast<std::uint8_t>(c);
+    if (character >= 32) {
+      ++column_counter_;
+    } else if (character == 13) {
+      column_counter_ = 0;
+    }
+  }
+  if (replay_skip_ == 0 && pending_size_ + text.size() <= kBlockSize) {
+    // The usual case: the text fits in the block, so no fault can come of it.
+    std::copy(text.begin(), text.end(),
+              pending_.begin() + static_cast<std::ptrdiff_t>(pending_size_));
+    pending_size_ += text.size();
+    appended_ += text.size();
+    return;
+  }
+  append_counted(text.size(), [&](std::uint8_t* into, std::size_t from, std::size_t count) {
+    std::memcpy(into, text.data() + from, count);
+  });
+}
+
+void FileChannel::put_spaces(int count) {
+  if (count <= 0) return;
+  column_counter_ += count;
+  append_counted(
+      static_cast<std::size_t>(count),
+      [](std::uint8_t* into, std::size_t, std::size_t run) { std::memset(into, ' ', run); });
 }
 
 void FileChannel::newline() {
@@ -45,25 +89,27 @@ void FileChannel::newline() {
 void FileChannel::flush() {
   std::size_t taken_total = 0;
   try {
-    while (taken_total < pending_.size()) {
-      std::span<const std::uint8_t> rest(pending_.data() + taken_total,
-                                         pending_.size() - taken_total);
-      const std::size_t taken = std::min(device_->write(rest), rest.size());
-      taken_total += taken;
-      accepted_ += taken;
+    while (taken_total < pending_size_) {
+      const std::span<const std::uint8_t> rest(pending_.data() + taken_total,
+                                               pending_size_ - taken_total);
+      taken_total += std::min(device_->write(rest), rest.size());
     }
   } catch (const DeviceError& error) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken_total));
+    accepted_ += taken_total;
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(taken_total),
+              pending_.begin() + static_cast<std::ptrdiff_t>(pending_size_), pending_.begin());
+    pending_size_ -= taken_total;
     roll_back_and_throw(error);
   }
-  pending_.clear();
+  accepted_ += taken_total;
+  pending_size_ = 0;
 }
 
 void FileChannel::roll_back_and_throw(const DeviceError& error) {
   // Keep every byte from before the failing operation; drop the operation's own bytes
   // except those the device has already taken.
   const std::uint64_t kept_until = std::max(operation_start_, accepted_);
-  pending_.resize(static_cast<std::size_t>(kept_until - accepted_));
+  pending_size_ = static_cast<std::size_t>(kept_until - accepted_);
   appended_ = kept_until;
   column_counter_ = column_at_operation_start_;
   throw error;
@@ -71,7 +117,7 @@ void FileChannel::roll_back_and_throw(const DeviceError& error) {
 
 void FileChannel::close(Attempt attempt) {
   begin_operation(attempt);
-  if (!pending_.empty()) flush();
+  if (pending_size_ > 0) flush();
   device_->close();
 }
 

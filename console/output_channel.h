@@ -9,10 +9,10 @@
 // device exactly once, in order.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <string_view>
 #include <vector>
 
@@ -60,19 +60,15 @@ class FileChannel final : public PrintSink {
   int column() const override { return column_counter_ + 1; }
   void put(std::uint8_t character) override { append(character); }
   void newline() override;
-  void put_text(std::string_view text) override {
-    for (const char c : text) append(static_cast<std::uint8_t>(c));
-  }
-  void put_spaces(int count) override {
-    for (int i = 0; i < count; ++i) append(' ');
-  }
+  void put_text(std::string_view text) override;
+  void put_spaces(int count) override;
   void begin_operation(Attempt attempt) override;
 
   // Hands over the pending bytes and releases the device; throws DeviceError (then the
   // channel stays open and close may be tried again).
   void close(Attempt attempt);
 
-  std::size_t pending_bytes() const { return pending_.size(); }
+  std::size_t pending_bytes() const { return pending_size_; }
 
  private:
   void append(std::uint8_t character) {
@@ -81,21 +77,27 @@ class FileChannel final : public PrintSink {
     } else if (character == 13) {
       column_counter_ = 0;
     }
-    const std::uint64_t position = operation_start_ + produced_++;
-    if (position < appended_) return;  // kept from before a fault: not appended twice
-    if (pending_.size() >= kBlockSize) flush();
-    pending_.push_back(character);
+    if (replay_skip_ > 0) {  // kept from before a fault: not appended twice
+      --replay_skip_;
+      return;
+    }
+    if (pending_size_ == kBlockSize) flush();
+    pending_[pending_size_++] = character;
     ++appended_;
   }
+  // Appends bytes whose column effect is already counted.
+  template <typename Fill>
+  void append_counted(std::size_t count, Fill&& fill);
   void flush();
   [[noreturn]] void roll_back_and_throw(const DeviceError& error);
 
   std::unique_ptr<Device> device_;
-  std::vector<std::uint8_t> pending_;  // bytes [accepted_, appended_)
+  std::array<std::uint8_t, kBlockSize> pending_{};  // bytes [accepted_, appended_)
+  std::size_t pending_size_ = 0;
   std::uint64_t appended_ = 0;
   std::uint64_t accepted_ = 0;
-  std::uint64_t operation_start_ = 0;  // logical position of the operation's first byte
-  std::uint64_t produced_ = 0;         // bytes the current operation has produced so far
+  std::uint64_t operation_start_ = 0;  // position of the current operation's first byte
+  std::uint64_t replay_skip_ = 0;      // bytes of a repeated operation that are kept already
   int column_at_operation_start_ = 0;
   int column_counter_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "kavel/chart.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kavel/birth_facts.h"
 #include "kavel/box.h"
@@ -53,12 +56,39 @@ void print_column_heads(console::TextConsole& console, Channel channel) {
   console.print_text(channel, "(+)", Ending::NewLine);
 }
 
-// The symbol at a column, by precedence P, S, I, then the centre line; empty for none.
-std::string_view symbol_at(int column, const CycleColumns& columns) {
-  for (const CycleInfo& info : kCycles) {
-    if (columns[static_cast<std::size_t>(info.cycle)] == column) return info.symbol;
+struct PlacedSymbol {
+  int column = 0;
+  std::string_view symbol;
+};
+
+// The symbols of a line from left to right; where several share a column only the first
+// by precedence (P, S, I, then the centre line) shows.
+struct PlacedSymbols {
+  std::array<PlacedSymbol, 4> symbols;
+  std::size_t count = 0;
+  const PlacedSymbol* begin() const { return symbols.data(); }
+  const PlacedSymbol* end() const { return symbols.data() + count; }
+};
+
+PlacedSymbols symbols_in_column_order(const CycleColumns& columns) {
+  PlacedSymbols placed;
+  auto place = [&](int column, std::string_view symbol) {
+    if (column < kFirstSymbolColumn || column >= kLineEndColumn) return;
+    for (const PlacedSymbol& other : placed) {
+      if (other.column == column) return;
+    }
+    placed.symbols[placed.count++] = {column, symbol};
+  };
+  for (const CycleInfo& info : kCycles)
+    place(columns[static_cast<std::size_t>(info.cycle)], info.symbol);
+  place(kCentreLineColumn, "X");
+  // At most four symbols: an insertion sort.
+  for (std::size_t i = 1; i < placed.count; ++i) {
+    for (std::size_t j = i; j > 0 && placed.symbols[j - 1].column > placed.symbols[j].column; --j) {
+      std::swap(placed.symbols[j - 1], placed.symbols[j]);
+    }
   }
-  return column == kCentreLineColumn ? "X" : "";
+  return placed;
 }
 
 // What the walk keeps besides the chart date in the analysis.
@@ -123,7 +153,8 @@ void end_printer_chart(console::TextConsole& console) {
 }  // namespace
 
 void chart_legend(console::TextConsole& console, Channel channel) {
-  for (const LegendLine& line : kLegendTop) print_indented(console, channel, line.indent, line.text);
+  for (const LegendLine& line : kLegendTop)
+    print_indented(console, channel, line.indent, line.text);
   for (const CycleInfo& info : kCycles) print_indented(console, channel, 28, info.legend);
   console.print_text(channel, "", Ending::NewLine);
   print_column_heads(console, channel);
@@ -137,15 +168,15 @@ void chart_line(console::TextConsole& console, Channel channel, const ChartLine&
   // Day and year go out as one item, so a repeated step writes both again.
   console.print_text(channel, console::number_item(line.day, console::Precision::Single) +
                                   console::number_item(line.year, console::Precision::Single));
-  for (int column = kFirstSymbolColumn; column <= kLineEndColumn; ++column) {
-    console.tab_to(channel, column);
-    const std::string_view symbol = symbol_at(column, line.columns);
-    if (!symbol.empty()) {
-      console.print_text(channel, symbol);
-    } else if (column == kLineEndColumn) {
-      console.print_text(channel, "", Ending::NewLine);
-    }
+  // A tab to each of the columns 19 to 66 in turn; once the first has been taken, the tabs
+  // to columns where nothing is written change nothing, so only the others are made.
+  console.tab_to(channel, kFirstSymbolColumn);
+  for (const PlacedSymbol& placed : symbols_in_column_order(line.columns)) {
+    console.tab_to(channel, placed.column);
+    console.print_text(channel, placed.symbol);
   }
+  console.tab_to(channel, kLineEndColumn);
+  console.print_text(channel, "", Ending::NewLine);
 }
 
 void birthday_banner(console::TextConsole& console, Channel channel, float age) {
