@@ -85,6 +85,30 @@ bool input_within(int fd, int limit_ms) {
   }
 }
 
+// Sequences that terminals send for these keys whatever their terminfo entry says (a
+// program in tmux or screen under TERM=xterm, rxvt, the Linux console).
+void add_common_key_sequences() {
+  struct Sequence {
+    const char* text;
+    int code;
+  };
+  static constexpr Sequence kSequences[] = {
+      {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME}, {"\x1b[H", KEY_HOME}, {"\x1bOH", KEY_HOME},
+      {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},  {"\x1b[F", KEY_END},  {"\x1bOF", KEY_END},
+      {"\x1b[2~", KEY_IC},   {"\x1b[3~", KEY_DC},   {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
+      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+      {"\x1bOM", KEY_ENTER}, {"\x1b[Z", KEY_BTAB},
+      {"\x1bOP", KEY_F(1)},  {"\x1bOQ", KEY_F(2)},  {"\x1bOR", KEY_F(3)},  {"\x1bOS", KEY_F(4)},
+      {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
+      {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)}, {"\x1b[18~", KEY_F(7)}, {"\x1b[19~", KEY_F(8)},
+      {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
+  };
+  for (const auto& sequence : kSequences) {
+    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.code);
+  }
+}
+
 }  // namespace
 
 // ---- TerminalSession ----
@@ -104,6 +128,7 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  add_common_key_sequences();
   set_escdelay(kEscapeDelayMs);
   typeahead(-1);  // every present reaches the screen, even while keys are arriving
   curs_set(0);
@@ -118,6 +143,7 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
 TerminalSession::~TerminalSession() {
   leave();
   if (screen_ != nullptr) delscreen(screen_);
+  if (shell_modes_) tcsetattr(STDIN_FILENO, TCSANOW, shell_modes_.get());
 }
 
 void TerminalSession::leave() {
@@ -125,6 +151,14 @@ void TerminalSession::leave() {
   active_ = false;
   curs_set(1);
   endwin();
+  shell_modes_ = std::make_unique<termios>();
+  if (tcgetattr(STDIN_FILENO, shell_modes_.get()) != 0) {
+    shell_modes_.reset();
+    return;
+  }
+  termios quiet = *shell_modes_;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
 }
 
 // ---- TerminalPlatform ----

@@ -23,6 +23,7 @@
 #include "console/platform/terminal_signals.h"
 
 struct screen;  // curses' SCREEN
+struct termios;
 
 namespace console {
 
@@ -37,7 +38,9 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  void leave();  // back to the shell's terminal modes, for good
+  // Back to the shell's terminal modes for good, but without echo until the session ends,
+  // so that keys typed during the fatal report do not scribble on it.
+  void leave();
   bool active() const { return active_; }
   bool unicode() const { return unicode_; }
   terminal::ColourMode colour_mode() const { return colour_mode_; }
@@ -45,6 +48,7 @@ class TerminalSession {
  private:
   terminal::SignalGuard signals_;
   ::screen* screen_ = nullptr;
+  std::unique_ptr<::termios> shell_modes_;  // set once left
   bool active_ = false;
   bool unicode_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
