@@ -27,7 +27,10 @@ std::vector<Cycle> selected_cycles(std::string_view cycle_choice) {
 
 int cycle_column(float day_count, int period) {
   const double cycles_elapsed = static_cast<double>(day_count) / period;
-  const double fraction = cycles_elapsed - std::floor(cycles_elapsed);
+  double fraction = cycles_elapsed - std::floor(cycles_elapsed);
+  // A day count beyond the float range (a year near 1E+38) has no place in a cycle; it is
+  // drawn at the cycle's start rather than handed to the integer conversion as NaN.
+  if (!std::isfinite(fraction)) fraction = 0;
   // Each step is rounded to float: the peak of the 28-day cycle depends on it.
   const float angle = static_cast<float>(fraction * static_cast<double>(kAngleFactor));
   const float sine = static_cast<float>(std::sin(static_cast<double>(angle)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace kavel {
@@ -40,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CycleColumn, SensitivityPeakReachesColumn62OnlyThroughFloatRounding) {
   for (const float d : {7.0f, 35.0f, 7.0f + 28.0f * 500.0f}) {
     EXPECT_EQ(cycle_column(d, 28), 62) << "D = " << d;
+  }
+}
+
+TEST(CycleColumn, ADayCountBeyondTheFloatRangeStandsAtTheCentre) {
+  // Years near 1E+38 make the day count infinite; the column must still be a column.
+  for (const int period : {23, 28, 33}) {
+    EXPECT_EQ(cycle_column(std::numeric_limits<float>::infinity(), period), 44) << period;
   }
 }
 
