@@ -37,6 +37,9 @@ class Platform {
   // Blocks until a key is waiting or the limit has passed.
   virtual void wait_for_input(std::chrono::milliseconds limit) = 0;
   virtual void discard_keys() = 0;
+  // True once when Ctrl+C has been typed, looked at while the program is busy (a long chart
+  // on the printer reads no keys); other keys typed meanwhile stay waiting.
+  virtual bool break_requested() { return false; }
 
   virtual std::chrono::milliseconds now() = 0;  // a steady clock
   virtual void sleep(std::chrono::milliseconds duration) = 0;

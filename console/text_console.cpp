@@ -14,6 +14,7 @@ constexpr std::chrono::milliseconds kIdleWait{20};         // woken at once by a
 constexpr std::chrono::milliseconds kFatalPause{300};
 constexpr int kZoneWidth = 14;
 constexpr std::size_t kLongestItem = 255;
+constexpr unsigned kOperationsPerBreakCheck = 256;
 
 void raise(int number) { throw DeviceError{number}; }
 
@@ -66,6 +67,10 @@ void TextConsole::guarded(Location where, Operation&& operation) {
     }
   }
   if (dirty_) present_if_due();
+  if (++operations_since_break_check_ == kOperationsPerBreakCheck) {
+    operations_since_break_check_ = 0;
+    if (platform_.break_requested()) break_program();
+  }
 }
 
 // --- screen ---

@@ -139,6 +139,7 @@ class TextConsole {
   std::array<std::unique_ptr<OutputChannel>, kMaximumChannel + 1> channels_;  // [0] unused
   ErrorHandler handler_;
   bool handling_error_ = false;
+  unsigned operations_since_break_check_ = 0;
   bool dirty_ = true;
   bool drawn_since_empty_poll_ = true;
   std::chrono::milliseconds last_present_{-1000};

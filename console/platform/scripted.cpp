@@ -109,6 +109,12 @@ void ScriptedPlatform::wait_for_input(std::chrono::milliseconds limit) {
 
 void ScriptedPlatform::discard_keys() { keys_.clear(); }
 
+bool ScriptedPlatform::break_requested() {
+  if (keys_.empty() || keys_.front() != keys::kCtrlC) return false;
+  keys_.pop_front();
+  return true;
+}
+
 void ScriptedPlatform::wait_for_any_key_on_report() {
   if (keys_.empty()) throw ScriptExhausted();
   keys_.pop_front();

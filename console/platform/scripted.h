@@ -87,6 +87,7 @@ class ScriptedPlatform final : public Platform {
   std::string read_key() override;
   void wait_for_input(std::chrono::milliseconds limit) override;
   void discard_keys() override;
+  bool break_requested() override;
   std::chrono::milliseconds now() override { return clock_; }
   void sleep(std::chrono::milliseconds duration) override { clock_ += duration; }
   void report(std::string_view text) override { report_ += text; }

@@ -178,6 +178,16 @@ TEST_F(OutputChannelTest, AnErrorWhileHandlingAnErrorIsFatal) {
   EXPECT_EQ(status, error::kIllegalFunctionCall);
 }
 
+TEST_F(OutputChannelTest, CtrlCStopsABusyProgramThatReadsNoKeys) {
+  platform.key(keys::kCtrlC);
+  open_printer();
+  const int status = run_program(console, [&] {
+    for (;;) console.print_text(kPrinter, "line", Ending::NewLine);
+  });
+  EXPECT_EQ(status, kBreakStatus);
+  EXPECT_TRUE(platform.device_closed("LPT1"));
+}
+
 TEST(ConsoleDeviceNames, AreFiveCharactersEndingInAColon) {
   EXPECT_TRUE(is_console_device_name("SCRN:"));
   EXPECT_TRUE(is_console_device_name("lpt1:"));
