@@ -134,6 +134,9 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   curs_set(0);
   if (has_colors()) start_color();
   colour_mode_ = terminal::colour_mode_for(has_colors(), COLORS, COLOR_PAIRS);
+  // Every cell has a pair of its own except with 8 colours, where pair 0 is PC 7 on 0.
+  // Leaving pair 0 to the terminal's defaults saves a colour reset after every update.
+  if (colour_mode_ == ColourMode::kSixteen) use_default_colors();
   terminal::for_each_pair(colour_mode_, [](int pair, int foreground, int background) {
     init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
   });
@@ -339,6 +342,14 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
 void TerminalPlatform::discard_keys() {
   take_input(Wait::kNone, {});
   keys_.clear();
+}
+
+bool TerminalPlatform::break_requested() {
+  take_input(Wait::kNone, {});
+  const auto found = std::find(keys_.begin(), keys_.end(), "\x03");
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
 }
 
 // ---- the rest ----

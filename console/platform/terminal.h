@@ -63,6 +63,7 @@ class TerminalPlatform final : public Platform {
   std::string read_key() override;
   void wait_for_input(std::chrono::milliseconds limit) override;
   void discard_keys() override;
+  bool break_requested() override;
   std::chrono::milliseconds now() override;
   void sleep(std::chrono::milliseconds duration) override;
   void report(std::string_view text) override;
