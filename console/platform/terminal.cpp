@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -123,6 +124,14 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   }
   set_term(screen_);
   active_ = true;
+  if (capability("cup").empty()) {
+    const char* name = std::getenv("TERM");
+    endwin();  // not leave(): no destructor runs after a throwing constructor
+    delscreen(screen_);
+    active_ = false;
+    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (name ? name : "") +
+                             "): it cannot move the cursor");
+  }
   raw();
   noecho();
   nonl();
@@ -328,15 +337,26 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
     return;
   }
   // While the terminal is too small the keys wait in the queue, so only the clock or a
-  // resize ends the wait.
+  // resize ends the wait. take_input always empties curses' own buffer, so waiting on
+  // the descriptor misses nothing.
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (!keys_.empty() && !too_small()) return;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
-    take_input(Wait::kUpTo, left);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
+    if (ready != 0) take_input(Wait::kNone, {});  // a key, or a signal such as SIGWINCH
   }
+}
+
+// A terminal that hangs up without SIGHUP (the program runs under nohup) would leave a
+// program waiting for keys that never come: end as the hangup would have.
+void TerminalPlatform::end_on_lost_terminal() {
+  session_.leave();
+  throw ProgramExit{128 + SIGHUP};
 }
 
 void TerminalPlatform::discard_keys() {

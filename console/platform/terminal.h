@@ -75,6 +75,7 @@ class TerminalPlatform final : public Platform {
   void take_input(Wait wait, std::chrono::milliseconds limit);
   void take_key(int result, unsigned code);
   void take_escape();
+  [[noreturn]] void end_on_lost_terminal();
   void draw();
   void draw_notice(int lines, int columns);
   void draw_border(int lines, int columns);

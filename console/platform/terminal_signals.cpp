@@ -60,7 +60,11 @@ void SignalGuard::arm(std::string_view reset_text) {
   action.sa_handler = on_fatal_signal;
   sigfillset(&action.sa_mask);  // no second signal in the middle of the reset
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &saved.previous[i]);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], nullptr, &saved.previous[i]);
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    if (saved.previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
   installed_ = true;
 }
 

@@ -1,4 +1,5 @@
-# Without a terminal kavel says so in one line and fails, touching nothing else.
+# Without a terminal, or on one that cannot move the cursor or is unknown, kavel says so
+# in one line and fails, leaving the terminal as it was.
 source "$(dirname "$0")/lib.sh" "$@"
 
 check() {
@@ -13,4 +14,16 @@ check() {
 }
 check "no terminal at all" bash -c '"$0" </dev/null >"$1/out" 2>"$1/err"' "$BINARY" "$SCRATCH"
 check "output to a file" bash -c '"$0" >"$1/out" 2>"$1/err"' "$BINARY" "$SCRATCH"
+
+start_shell 80 25
+type_line 'cd "'"$SCRATCH"'"'
+for terminal in dumb no-such-terminal; do
+  rm -f "$SCRATCH"/{out,err,status,before,after}
+  type_line 'stty -g > before; TERM='"$terminal"' "'"$BINARY"'" 2> err; echo $? > status; stty -g > after'
+  wait_for_file "$SCRATCH/after"
+  [[ $(cat "$SCRATCH/status") == 1 ]] || fail "TERM=$terminal: exit status $(cat "$SCRATCH/status")"
+  [[ $(wc -l <"$SCRATCH/err") == 1 ]] && grep -q "^kavel: .*TERM=$terminal" "$SCRATCH/err" ||
+    fail "TERM=$terminal: unclear message: $(cat "$SCRATCH/err")"
+  cmp -s "$SCRATCH/before" "$SCRATCH/after" || fail "TERM=$terminal: terminal modes changed"
+done
 echo PASS
