@@ -20,6 +20,7 @@
 #include "console/errors.h"
 #include "console/platform/terminal_file_device.h"
 #include "console/platform/terminal_keys.h"
+#include "console/platform/terminal_terminfo.h"
 #include "console/text_console.h"
 
 // Last: curses defines macros that would clash with the console's names.
@@ -117,11 +118,13 @@ void add_common_key_sequences() {
 TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   std::setlocale(LC_ALL, "");
   unicode_ = locale_is_utf8();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  // Asked first on its own: a failing newterm keeps memory that can never be freed.
+  if (!terminal::terminfo_knows_terminal()) {
     const char* name = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (name ? name : "") + ")");
   }
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) throw std::runtime_error("cannot start curses on this terminal");
   set_term(screen_);
   active_ = true;
   if (capability("cup").empty()) {
@@ -275,12 +278,12 @@ void TerminalPlatform::set_cursor_visibility(int visibility) {
 
 // ---- keys ----
 
-void TerminalPlatform::take_input(Wait wait, std::chrono::milliseconds limit) {
+// Takes every key curses can give without waiting, leaving its own buffer empty.
+void TerminalPlatform::take_input() {
   if (!session_.active()) return;
-  wtimeout(stdscr, wait == Wait::kUpTo ? static_cast<int>(std::max<std::int64_t>(limit.count(), 0)) : 0);
+  wtimeout(stdscr, 0);
   wint_t code = 0;
   int result = wget_wch(stdscr, &code);
-  wtimeout(stdscr, 0);
   while (result != ERR) {
     take_key(result, static_cast<unsigned>(code));
     result = wget_wch(stdscr, &code);
@@ -324,7 +327,7 @@ void TerminalPlatform::take_escape() {
 }
 
 std::string TerminalPlatform::read_key() {
-  if (keys_.empty()) take_input(Wait::kNone, {});
+  if (keys_.empty()) take_input();
   if (keys_.empty() || too_small()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -348,7 +351,7 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
     if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
-    if (ready != 0) take_input(Wait::kNone, {});  // a key, or a signal such as SIGWINCH
+    if (ready != 0) take_input();  // a key, or a signal such as SIGWINCH
   }
 }
 
@@ -360,12 +363,12 @@ void TerminalPlatform::end_on_lost_terminal() {
 }
 
 void TerminalPlatform::discard_keys() {
-  take_input(Wait::kNone, {});
+  take_input();
   keys_.clear();
 }
 
 bool TerminalPlatform::break_requested() {
-  take_input(Wait::kNone, {});
+  take_input();
   const auto found = std::find(keys_.begin(), keys_.end(), "\x03");
   if (found == keys_.end()) return false;
   keys_.erase(found);

@@ -71,8 +71,7 @@ class TerminalPlatform final : public Platform {
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
  private:
-  enum class Wait { kNone, kUpTo };
-  void take_input(Wait wait, std::chrono::milliseconds limit);
+  void take_input();
   void take_key(int result, unsigned code);
   void take_escape();
   [[noreturn]] void end_on_lost_terminal();

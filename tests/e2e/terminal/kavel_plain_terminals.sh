@@ -18,6 +18,7 @@ tm capture-pane -p -e -S 4 -E 4 | grep -Eq $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' || f
 keys Space
 wait_for 'Enter Starting Month of Chart' 10
 tm kill-server
+SOCKET+=-second  # the first server may still be on its way out
 
 title_on C.UTF-8 vt100
 expect_row 5 "$(spaces 11)╔$(repeat ═ 54)╗"
