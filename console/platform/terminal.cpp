@@ -87,6 +87,12 @@ bool input_within(int fd, int limit_ms) {
   }
 }
 
+std::runtime_error unusable_terminal(std::string_view reason) {
+  const char* name = std::getenv("TERM");
+  return std::runtime_error("cannot use this terminal (TERM=" + std::string(name != nullptr ? name : "") +
+                            ")" + std::string(reason));
+}
+
 // Sequences that terminals send for these keys whatever their terminfo entry says (a
 // program in tmux or screen under TERM=xterm, rxvt, the Linux console).
 void add_common_key_sequences() {
@@ -119,21 +125,16 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   std::setlocale(LC_ALL, "");
   unicode_ = locale_is_utf8();
   // Asked first on its own: a failing newterm keeps memory that can never be freed.
-  if (!terminal::terminfo_knows_terminal()) {
-    const char* name = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (name ? name : "") + ")");
-  }
+  if (!terminal::terminfo_knows_terminal()) throw unusable_terminal("");
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error("cannot start curses on this terminal");
   set_term(screen_);
   active_ = true;
   if (capability("cup").empty()) {
-    const char* name = std::getenv("TERM");
     endwin();  // not leave(): no destructor runs after a throwing constructor
     delscreen(screen_);
     active_ = false;
-    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (name ? name : "") +
-                             "): it cannot move the cursor");
+    throw unusable_terminal(": it cannot move the cursor");
   }
   raw();
   noecho();
@@ -265,8 +266,9 @@ void TerminalPlatform::place_cursor(const Placement& at) {
   // A hidden cursor may stay wherever the last write left it: fewer bytes to the terminal.
   leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   if (visibility != 0) {
-    wmove(stdscr, at.top + wanted_.cursor_row - 1,
-          at.left + std::min(wanted_.cursor_column, kColumns) - 1);
+    // Column 81 is the pending wrap, shown in column 80.
+    wmove(stdscr, at.top + std::clamp(wanted_.cursor_row, 1, kRows) - 1,
+          at.left + std::clamp(wanted_.cursor_column, 1, kColumns) - 1);
   }
 }
 
