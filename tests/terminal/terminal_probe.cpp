@@ -1,7 +1,8 @@
 // A small program on the real terminal for the end-to-end tests: shows sample glyphs and
 // colours, then writes every key text it receives as hex on row 12, with a running count
 // on row 13. Ctrl+Q ends it with status 0, Ctrl+F opens a file channel of an empty name
-// (error 64) so that the fatal report path runs, Ctrl+E waits in line entry.
+// (error 64) so that the fatal report path runs, Ctrl+E waits in line entry, Ctrl+B
+// keeps printing without reading keys (only Ctrl+C stops it).
 #include <cstdio>
 #include <string>
 
@@ -47,6 +48,9 @@ int main() {
         if (key.empty()) continue;
         if (key == "\x11") console.end_program(0);
         if (key == "\x06") console.open_channel("", 1);
+        if (key == "\x02") {
+          for (;;) console.print_text("busy ");
+        }
         ++count;
         console.move_cursor(12, 1);
         console.print_text("KEY " + hex_of(key) + "            ");
