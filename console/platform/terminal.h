@@ -2,7 +2,7 @@
 // build): the 25x80 grid centred with the border colour around it, code page 437 as
 // Unicode (ASCII stand-ins where the terminal cannot show it), 16/8/no colours, the cursor,
 // keys as key texts. A terminal smaller than 80x25 shows a notice instead and holds the
-// keys back until it is resized.
+// keys back until it is resized. A terminal that goes away ends the program (status 129).
 //
 // Invariants: while a TerminalSession lives, the terminal is in curses mode until the
 // session ends or leave() is called, and is given back on every way out, signals included.
@@ -32,7 +32,8 @@ class TextConsole;
 // Curses mode on standard input and output for as long as it lives.
 class TerminalSession {
  public:
-  // Throws std::runtime_error when the terminal cannot be used (unknown TERM).
+  // Throws std::runtime_error when the terminal cannot be used (unknown TERM, or one
+  // that cannot move the cursor); the terminal is then as it was.
   TerminalSession();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
