@@ -17,7 +17,7 @@ expect_colours 5 12 "3 1"
 tm capture-pane -p -e -S 4 -E 4 | grep -Eq $'\e\\[([0-9;]*;)?1(;[0-9;]*)?m' || fail "bright yellow is not bold on 8 colours"
 keys Space
 wait_for 'Enter Starting Month of Chart' 10
-tm kill-server
+cleanup
 SOCKET+=-second  # the first server may still be on its way out
 
 title_on C.UTF-8 vt100

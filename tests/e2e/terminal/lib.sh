@@ -11,7 +11,10 @@ WAIT_LIMIT_S=10
 printf 'set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n' > "$SCRATCH/tmux.conf"
 
 tm() { tmux -L "$SOCKET" -f "$SCRATCH/tmux.conf" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"*  # a killed server may leave its socket
+}
 trap cleanup EXIT
 
 fail() {
