@@ -1,8 +1,8 @@
 #include "console/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,9 +37,8 @@ int exact_precision(double magnitude) {
   int binary_exponent = 0;
   std::frexp(magnitude, &binary_exponent);
   const int lowest_bit = binary_exponent - std::numeric_limits<double>::digits;
-  const int digits = lowest_bit >= 0
-                         ? static_cast<int>(std::floor(std::log10(magnitude))) + 2
-                         : 18 + (-lowest_bit * 7 + 9) / 10;
+  const int digits = lowest_bit >= 0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 2
+                                     : 18 + (-lowest_bit * 7 + 9) / 10;
   return std::max(digits, kDoubleDigits + 1);
 }
 
@@ -111,22 +110,26 @@ std::string exponent_form(const Digits& number, Precision precision) {
 std::string number_text(double value, Precision precision) {
   if (precision == Precision::Single) value = round_to_float(value);
   if (std::isnan(value)) return " NaN";
-  const std::string sign = value < 0 ? "-" : " ";
+  const char sign_place = value < 0 ? '-' : ' ';
+  const std::string sign(1, sign_place);
   if (std::isinf(value)) return sign + "Inf";
 
   const int digit_count = precision == Precision::Single ? kSingleDigits : kDoubleDigits;
   // Whole numbers within the digit count need no rounding: the common case (days, years)
   // goes without the exact decimal expansion.
   const double magnitude = std::fabs(value);
-  if (magnitude < (precision == Precision::Single ? 1e7 : 1e16) && magnitude == std::floor(magnitude)) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits,
-                                   static_cast<std::uint64_t>(magnitude)).ptr;
-    return sign + std::string(digits, end);
+  if (magnitude < (precision == Precision::Single ? 1e7 : 1e16) &&
+      magnitude == std::floor(magnitude)) {
+    char text[24];
+    text[0] = sign_place;
+    const auto end =
+        std::to_chars(text + 1, text + sizeof text, static_cast<std::uint64_t>(magnitude)).ptr;
+    return std::string(text, end);
   }
   const Digits number = round_digits(std::fabs(value), digit_count);
   const int n = static_cast<int>(number.digits.size());
-  const bool plain = std::abs(number.last_power) <= digit_count && number.last_power + n <= digit_count;
+  const bool plain =
+      std::abs(number.last_power) <= digit_count && number.last_power + n <= digit_count;
   return sign + (plain ? plain_form(number) : exponent_form(number, precision));
 }
 
@@ -140,9 +143,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int digit_value(char c, int base) {
   int digit = 99;
-  if (is_digit(c)) digit = c - '0';
-  else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  if (is_digit(c))
+    digit = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    digit = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    digit = c - 'A' + 10;
   return digit < base ? digit : -1;
 }
 
@@ -224,8 +230,10 @@ DecimalParts read_decimal_parts(Cursor& cursor) {
       continue;
     }
     parts.any_digit = true;
-    if (after_point) parts.fraction += c;
-    else if (!(parts.whole.empty() && c == '0')) parts.whole += c;
+    if (after_point)
+      parts.fraction += c;
+    else if (!(parts.whole.empty() && c == '0'))
+      parts.whole += c;
   }
   const char mark = cursor.peek();
   if (parts.any_digit && (mark == 'E' || mark == 'e' || mark == 'D' || mark == 'd')) {

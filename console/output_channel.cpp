@@ -52,6 +52,22 @@ void FileChannel::append_counted(std::size_t count, Fill&& fill) {
 }
 
 void FileChannel::put_text(std::string_view text) {
+  if (replay_skip_ == 0 && pending_size_ + text.size() <= kBlockSize) {
+    // The usual case: a short text that fits in the block, so no fault can come of it.
+    std::uint8_t* into = pending_.data() + pending_size_;
+    for (const char c : text) {
+      const auto character = static_cast<std::uint8_t>(c);
+      if (character >= 32) {
+        ++column_counter_;
+      } else if (character == 13) {
+        column_counter_ = 0;
+      }
+      *into++ = character;
+    }
+    pending_size_ += text.size();
+    appended_ += text.size();
+    return;
+  }
   for (const char c : text) {
     const auto character = static_cast<std::uint8_t>(c);
     if (character >= 32) {
@@ -59,14 +75,6 @@ void FileChannel::put_text(std::string_view text) {
     } else if (character == 13) {
       column_counter_ = 0;
     }
-  }
-  if (replay_skip_ == 0 && pending_size_ + text.size() <= kBlockSize) {
-    // The usual case: the text fits in the block, so no fault can come of it.
-    std::copy(text.begin(), text.end(),
-              pending_.begin() + static_cast<std::ptrdiff_t>(pending_size_));
-    pending_size_ += text.size();
-    appended_ += text.size();
-    return;
   }
   append_counted(text.size(), [&](std::uint8_t* into, std::size_t from, std::size_t count) {
     std::memcpy(into, text.data() + from, count);
@@ -76,6 +84,13 @@ void FileChannel::put_text(std::string_view text) {
 void FileChannel::put_spaces(int count) {
   if (count <= 0) return;
   column_counter_ += count;
+  const auto spaces = static_cast<std::size_t>(count);
+  if (replay_skip_ == 0 && pending_size_ + spaces <= kBlockSize) {
+    std::fill_n(pending_.data() + pending_size_, spaces, std::uint8_t{' '});
+    pending_size_ += spaces;
+    appended_ += spaces;
+    return;
+  }
   append_counted(
       static_cast<std::size_t>(count),
       [](std::uint8_t* into, std::size_t, std::size_t run) { std::memset(into, ' ', run); });

@@ -118,16 +118,11 @@ void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location
 
 // --- print items ---
 
-PrintSink& TextConsole::sink_for(Channel channel) {
-  if (channel.number < 1 || channel.number > kMaximumChannel || !channels_[channel.number]) {
-    raise(error::kBadFileNumber);
-  }
-  OutputChannel& open = *channels_[channel.number];
-  if (open.kind == ChannelKind::Screen) return *screen_sink_;
-  return *open.file;
-}
+namespace {
 
-void TextConsole::print_item(PrintSink& sink, std::string_view text, Ending ending) {
+// One print item on a sink of either kind (a template, so the calls need no dispatch).
+template <typename Sink>
+void print_item(Sink& sink, std::string_view text, Ending ending) {
   const int room = sink.width() - (sink.column() - 1);
   if (!sink.unlimited() && sink.column() != 1 &&
       (text.size() > kLongestItem || static_cast<int>(text.size()) > room)) {
@@ -151,6 +146,38 @@ void TextConsole::print_item(PrintSink& sink, std::string_view text, Ending endi
   }
 }
 
+template <typename Sink>
+void tab_item(Sink& sink, int column) {
+  const int target = column < 1 ? 1 : (column - 1) % sink.width() + 1;
+  if (sink.column() > target) sink.newline();
+  sink.put_spaces(target - sink.column());
+}
+
+template <typename Sink>
+void spaces_item(Sink& sink, int count) {
+  if (count > 0) sink.put_spaces(count % sink.width());
+}
+
+}  // namespace
+
+template <typename Step>
+void TextConsole::on_sink(Channel channel, Attempt attempt, Step&& step) {
+  if (channel.number == 0) {
+    step(*screen_sink_);
+    return;
+  }
+  if (channel.number < 1 || channel.number > kMaximumChannel || !channels_[channel.number]) {
+    raise(error::kBadFileNumber);
+  }
+  OutputChannel& open = *channels_[channel.number];
+  if (open.kind == ChannelKind::Screen) {
+    step(*screen_sink_);
+  } else {
+    open.file->begin_operation(attempt);
+    step(*open.file);
+  }
+}
+
 void TextConsole::print_text(std::string_view text, Ending ending, Location where) {
   print_text(Channel{0}, text, ending, where);
 }
@@ -158,9 +185,7 @@ void TextConsole::print_text(std::string_view text, Ending ending, Location wher
 void TextConsole::print_text(Channel channel, std::string_view text, Ending ending,
                              Location where) {
   guarded(where, [&](Attempt attempt) {
-    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
-    sink.begin_operation(attempt);
-    print_item(sink, text, ending);
+    on_sink(channel, attempt, [&](auto& sink) { print_item(sink, text, ending); });
   });
 }
 
@@ -177,11 +202,7 @@ void TextConsole::tab_to(int column, Location where) { tab_to(Channel{0}, column
 
 void TextConsole::tab_to(Channel channel, int column, Location where) {
   guarded(where, [&](Attempt attempt) {
-    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
-    sink.begin_operation(attempt);
-    const int target = column < 1 ? 1 : (column - 1) % sink.width() + 1;
-    if (sink.column() > target) sink.newline();
-    sink.put_spaces(target - sink.column());
+    on_sink(channel, attempt, [&](auto& sink) { tab_item(sink, column); });
   });
 }
 
@@ -191,10 +212,7 @@ void TextConsole::print_spaces(int count, Location where) {
 
 void TextConsole::print_spaces(Channel channel, int count, Location where) {
   guarded(where, [&](Attempt attempt) {
-    PrintSink& sink = channel.number == 0 ? *screen_sink_ : sink_for(channel);
-    sink.begin_operation(attempt);
-    if (count <= 0) return;
-    sink.put_spaces(count % sink.width());
+    on_sink(channel, attempt, [&](auto& sink) { spaces_item(sink, count); });
   });
 }
 

@@ -10,9 +10,9 @@
 // times a second while it is busy.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
-#include <array>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -39,6 +39,7 @@ enum class LineEnd { NewLine, StayOnLine };
 
 enum class Resolution { Resolved, Declined };
 class TextConsole;
+class ScreenSink;
 using ErrorHandler = std::function<Resolution(TextConsole&, const DeviceError&)>;
 
 // The channel argument of the print operations: the console itself or an open channel.
@@ -116,8 +117,9 @@ class TextConsole {
   void newline_if_needed_then_write(std::string_view text);
   std::string edit_line();
 
-  PrintSink& sink_for(Channel channel);
-  void print_item(PrintSink& sink, std::string_view text, Ending ending);
+  // Runs one print step on the channel's sink (the screen or a file channel).
+  template <typename Step>
+  void on_sink(Channel channel, Attempt attempt, Step&& step);
 
   // Screen writing, in the order of the one-character rules.
   void put_character(std::uint8_t character);
@@ -134,7 +136,7 @@ class TextConsole {
   ScreenState screen_;
   int foreground_ = 7;
   int background_ = 0;
-  std::unique_ptr<PrintSink> screen_sink_;
+  std::unique_ptr<ScreenSink> screen_sink_;
   static constexpr int kMaximumChannel = 255;
   std::array<std::unique_ptr<OutputChannel>, kMaximumChannel + 1> channels_;  // [0] unused
   ErrorHandler handler_;
@@ -152,9 +154,11 @@ inline constexpr int kBreakStatus = 130;
 // fatal_stop or *Break* otherwise; all channels are closed either way.
 int run_program(TextConsole& console, const std::function<void()>& body);
 
-// The bare text of a number item: number_text without the trailing space.
+// The text of a number item: number_text and its trailing space.
 inline std::string number_item(double value, Precision precision) {
-  return number_text(value, precision) + " ";
+  std::string item = number_text(value, precision);
+  item.push_back(' ');
+  return item;
 }
 
 }  // namespace console

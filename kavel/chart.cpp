@@ -166,8 +166,9 @@ void chart_line(console::TextConsole& console, Channel channel, const ChartLine&
   console.print_text(channel, "  ");
   console.print_text(channel, month_abbrev(line.month));
   // Day and year go out as one item, so a repeated step writes both again.
-  console.print_text(channel, console::number_item(line.day, console::Precision::Single) +
-                                  console::number_item(line.year, console::Precision::Single));
+  std::string date_item = console::number_item(line.day, console::Precision::Single);
+  date_item += console::number_item(line.year, console::Precision::Single);
+  console.print_text(channel, date_item);
   // A tab to each of the columns 19 to 66 in turn; once the first has been taken, the tabs
   // to columns where nothing is written change nothing, so only the others are made.
   console.tab_to(channel, kFirstSymbolColumn);
