@@ -1,6 +1,9 @@
 #include "kavel/cycles.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kavel {
 
@@ -10,6 +13,22 @@ namespace {
 constexpr float kAngleFactor = 6.28318023681640625f;
 constexpr float kAmplitude = 18;
 constexpr float kCentre = 44;
+
+// sin of a float angle, rounded to float. A chart meets the same few dozen angles over and
+// over, so the last ones are remembered; the result is the same either way.
+float rounded_sine(float angle) {
+  struct Entry {
+    std::uint32_t angle_bits = 0xFFFFFFFFu;  // a NaN: matches no angle
+    float sine = 0;
+  };
+  static std::array<Entry, 256> remembered;
+  const auto bits = std::bit_cast<std::uint32_t>(angle);
+  Entry& entry = remembered[(bits ^ (bits >> 8) ^ (bits >> 16)) & 0xFFu];
+  if (entry.angle_bits != bits) {
+    entry = {bits, static_cast<float>(std::sin(static_cast<double>(angle)))};
+  }
+  return entry.sine;
+}
 
 }  // namespace
 
@@ -33,7 +52,7 @@ int cycle_column(float day_count, int period) {
   if (!std::isfinite(fraction)) fraction = 0;
   // Each step is rounded to float: the peak of the 28-day cycle depends on it.
   const float angle = static_cast<float>(fraction * static_cast<double>(kAngleFactor));
-  const float sine = static_cast<float>(std::sin(static_cast<double>(angle)));
+  const float sine = rounded_sine(angle);
   const float value =
       static_cast<float>(static_cast<double>(sine) * kAmplitude + static_cast<double>(kCentre));
   return static_cast<int>(std::floor(value));
