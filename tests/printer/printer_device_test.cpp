@@ -273,11 +273,22 @@ TEST(PrinterDevice, AFailedDocumentStartCancelsTheJob) {
   EXPECT_EQ(service.calls.back(), "cancel");
 }
 
-TEST(PrinterDevice, AFailedWriteIsADeviceFaultAndTheRetrySendsTheWholeJobOnce) {
+TEST(PrinterDevice, ABrokenStreamIsMendedOnceInANewJobWithoutAFault) {
   FakeService service;
   auto device = open_on(service);
   device->write(bytes_of("one "));
   service.failing_writes = 1;
+  device->write(bytes_of("two "));
+  device->close();
+  EXPECT_EQ(service.cancelled, 1) << "the broken job must not print half";
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"one two "}));
+}
+
+TEST(PrinterDevice, AWriteThatFailsAgainIsADeviceFaultAndTheRetrySendsTheWholeJobOnce) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("one "));
+  service.failing_writes = 2;
   const auto block = bytes_of("two ");
   try {
     device->write(block);
@@ -285,7 +296,7 @@ TEST(PrinterDevice, AFailedWriteIsADeviceFaultAndTheRetrySendsTheWholeJobOnce) {
   } catch (const DeviceError& error) {
     EXPECT_EQ(error.number, error::kDeviceFault);
   }
-  EXPECT_EQ(service.cancelled, 1) << "the broken job must not print half";
+  EXPECT_EQ(service.cancelled, 2);
   device->write(block);
   device->write(bytes_of("three"));
   device->close();
@@ -342,7 +353,7 @@ TEST(PrinterDevice, UnderAFileChannelLosesAndRepeatsNothing) {
     // Now and then the printer fails: out of paper, paused, or a broken stream.
     if (line % 13 == 5) service.state = with_reasons({"media-empty-error"});
     if (line % 13 == 9) service.state = stopped();
-    if (line % 13 == 11) service.failing_writes = 1;
+    if (line % 13 == 11) service.failing_writes = 2;
     faults += with_retries(service, [&](Attempt attempt) {
       channel.begin_operation(attempt);
       channel.put_text(text);

@@ -58,6 +58,7 @@ sh -c 'echo $$ >pid; exec "$0"' "$1"
 echo "status $?" >status.part
 stty -g >after
 mv status.part status
+exec sleep 600  # the pane stays alive for a look at its modes
 RUN
   start 80 25 bash "$SCRATCH/run" "$BINARY"
   wait_for_file "$SCRATCH/pid"
@@ -248,7 +249,11 @@ case $case_name in
       sleep 0.1
     done
     [[ $(cat "$SCRATCH/status") =~ ^status\ [1-9][0-9]*$ ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
-    [[ $(tm display -p '#{alternate_on} #{cursor_flag}') == "0 1" ]] || fail "screen or cursor not given back"
+    deadline=$((SECONDS + WAIT_LIMIT_S))
+    until [[ $(tm display -p '#{alternate_on} #{cursor_flag}') == "0 1" ]]; do
+      ((SECONDS <= deadline)) || fail "screen or cursor not given back"
+      sleep 0.05
+    done
     cmp -s "$SCRATCH/before" "$SCRATCH/after" || fail "terminal modes not given back"
     [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
     ;;

@@ -1,0 +1,217 @@
+// The port on libcups. Invariants: two connections of our own to the print service, one
+// streaming the job's document and one for state questions, so that the destination can be
+// asked while a document is open; neither waits longer than its timeout, so a service that
+// is down or stuck turns into an error within seconds instead of a hang.
+#include "console/platform/printer.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/platform/printer_port.h"
+
+namespace console {
+namespace printer {
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+constexpr double kAnswerTimeoutS = 3.0;
+constexpr const char* kJobTitle = "LPT1";
+constexpr const char* kDocumentName = "chart";
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Message = std::unique_ptr<ipp_t, IppDelete>;
+
+// Without a callback libcups would wait for a stuck service forever.
+int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
+
+bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+ipp_status_t last_failure() {
+  const ipp_status_t status = cupsLastError();
+  return succeeded(status) ? IPP_STATUS_ERROR_INTERNAL : status;
+}
+
+void add_reasons(DestinationState& state, std::string_view listed) {
+  while (!listed.empty()) {
+    const std::size_t comma = listed.find(',');
+    const std::string_view reason = listed.substr(0, comma);
+    if (!reason.empty() && reason != "none") state.reasons.emplace_back(reason);
+    if (comma == std::string_view::npos) break;
+    listed.remove_prefix(comma + 1);
+  }
+}
+
+class CupsPort final : public PrintServicePort {
+ public:
+  explicit CupsPort(std::string_view requested) : requested_(requested) {}
+
+  DestinationState destination_state() override {
+    DestinationState state;
+    http_t* http = connection(query_);
+    if (http == nullptr) {
+      state.lookup = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+      return state;
+    }
+    state = uri_.empty() ? resolve(http) : ask(http);
+    if (state.lookup != IPP_STATUS_OK) forget_destination();
+    return state;
+  }
+
+  ipp_status_t create_job() override {
+    http_t* http = connection(job_);
+    if (http == nullptr) return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    job_id_ = cupsCreateJob(http, name_.c_str(), kJobTitle, 0, nullptr);
+    if (job_id_ == 0) {
+      const ipp_status_t status = last_failure();
+      job_.reset();
+      return status;
+    }
+    return IPP_STATUS_OK;
+  }
+
+  ipp_status_t start_document() override {
+    // Plain text, so that the service's filters render it for the printer in use.
+    if (cupsStartDocument(job_.get(), name_.c_str(), job_id_, kDocumentName, CUPS_FORMAT_TEXT,
+                          1) != HTTP_STATUS_CONTINUE) {
+      return last_failure();
+    }
+    return IPP_STATUS_OK;
+  }
+
+  ipp_status_t write(std::span<const std::uint8_t> bytes) override {
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    if (cupsWriteRequestData(job_.get(), data, bytes.size()) != HTTP_STATUS_CONTINUE) {
+      return IPP_STATUS_ERROR_DEVICE;
+    }
+    return IPP_STATUS_OK;
+  }
+
+  ipp_status_t finish() override {
+    const ipp_status_t status = cupsFinishDocument(job_.get(), name_.c_str());
+    job_id_ = 0;
+    job_.reset();
+    return succeeded(status) ? IPP_STATUS_OK : status;
+  }
+
+  void cancel() override {
+    // Abandoning the connection ends the half-sent document; the job itself is cancelled so
+    // that it never waits in the queue.
+    job_.reset();
+    if (job_id_ != 0) {
+      if (http_t* http = connection(query_)) cupsCancelJob2(http, name_.c_str(), job_id_, 0);
+    }
+    job_id_ = 0;
+  }
+
+ private:
+  static http_t* connection(Connection& slot) {
+    if (!slot) {
+      slot.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr));
+      if (slot) httpSetTimeout(slot.get(), kAnswerTimeoutS, give_up, nullptr);
+    }
+    return slot.get();
+  }
+
+  // The first question names the destination (the default one for an empty name) and finds
+  // its address; later ones ask that address directly, which is quicker.
+  DestinationState resolve(http_t* http) {
+    DestinationState state;
+    cups_dest_t* dest =
+        cupsGetNamedDest(http, requested_.empty() ? nullptr : requested_.c_str(), nullptr);
+    if (dest == nullptr) {
+      state.lookup = cupsLastError() == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : last_failure();
+      return state;
+    }
+    const auto option = [&](const char* name) {
+      const char* value = cupsGetOption(name, dest->num_options, dest->options);
+      return std::string_view(value == nullptr ? "" : value);
+    };
+    name_ = dest->name;
+    uri_ = option("printer-uri-supported");
+    const std::string_view printer_state = option("printer-state");
+    if (printer_state == "5") state.state = IPP_PSTATE_STOPPED;
+    state.accepting = option("printer-is-accepting-jobs") != "false";
+    add_reasons(state, option("printer-state-reasons"));
+    cupsFreeDests(1, dest);
+    if (uri_.empty()) state.lookup = IPP_STATUS_ERROR_NOT_FOUND;
+    return state;
+  }
+
+  DestinationState ask(http_t* http) {
+    static constexpr std::array<const char*, 3> kAttributes{
+        "printer-state", "printer-state-reasons", "printer-is-accepting-jobs"};
+    DestinationState state;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(kAttributes.size()), nullptr, kAttributes.data());
+    const Message response(cupsDoRequest(http, request, "/"));
+    if (!response || !succeeded(cupsLastError())) {
+      state.lookup = last_failure();
+      return state;
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
+      state.state = static_cast<ipp_pstate_t>(ippGetInteger(a, 0));
+    }
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+      state.accepting = ippGetBoolean(a, 0) != 0;
+    }
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
+      for (int i = 0; i < ippGetCount(a); ++i) add_reasons(state, ippGetString(a, i, nullptr));
+    }
+    return state;
+  }
+
+  void forget_destination() {
+    // The service may be gone or changed: connect and name the destination afresh.
+    query_.reset();
+    if (job_id_ == 0) uri_.clear();
+  }
+
+  std::string requested_;
+  std::string name_;
+  std::string uri_;
+  Connection query_;
+  Connection job_;
+  int job_id_ = 0;
+};
+
+}  // namespace
+}  // namespace printer
+
+bool is_printer_name(std::string_view name) {
+  static constexpr std::array<std::string_view, 3> kPrinters{"LPT1", "LPT2", "LPT3"};
+  if (name.size() != 4) return false;
+  for (const std::string_view printer : kPrinters) {
+    bool same = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      same = same && std::toupper(static_cast<unsigned char>(name[i])) == printer[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<Device> open_printer(std::string_view destination_name) {
+  const auto kind = destination_name.empty() ? printer::DestinationKind::Default
+                                             : printer::DestinationKind::Named;
+  return printer::open_printer_device(std::make_unique<printer::CupsPort>(destination_name), kind);
+}
+
+}  // namespace console
