@@ -101,9 +101,10 @@ class CupsPort final : public PrintServicePort {
 
   ipp_status_t finish() override {
     const ipp_status_t status = cupsFinishDocument(job_.get(), name_.c_str());
-    job_id_ = 0;
     job_.reset();
-    return succeeded(status) ? IPP_STATUS_OK : status;
+    if (!succeeded(status)) return status;  // the job is kept for cancel()
+    job_id_ = 0;
+    return IPP_STATUS_OK;
   }
 
   void cancel() override {
