@@ -18,6 +18,7 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/platform/printer.h"
 #include "console/platform/terminal_file_device.h"
 #include "console/platform/terminal_keys.h"
 #include "console/platform/terminal_terminfo.h"
@@ -434,6 +435,7 @@ void TerminalPlatform::wait_for_any_key_on_report() {
 }
 
 std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
+  if (is_printer_name(name)) return open_printer();
   return terminal::open_file_device(name);
 }
 
