@@ -52,29 +52,12 @@ void FileChannel::append_counted(std::size_t count, Fill&& fill) {
 }
 
 void FileChannel::put_text(std::string_view text) {
+  for (const char c : text) count_column(static_cast<std::uint8_t>(c));
   if (replay_skip_ == 0 && pending_size_ + text.size() <= kBlockSize) {
     // The usual case: a short text that fits in the block, so no fault can come of it.
-    std::uint8_t* into = pending_.data() + pending_size_;
-    for (const char c : text) {
-      const auto character = static_cast<std::uint8_t>(c);
-      if (character >= 32) {
-        ++column_counter_;
-      } else if (character == 13) {
-        column_counter_ = 0;
-      }
-      *into++ = character;
-    }
-    pending_size_ += text.size();
+    for (const char c : text) pending_[pending_size_++] = static_cast<std::uint8_t>(c);
     appended_ += text.size();
     return;
-  }
-  for (const char c : text) {
-    const auto character = static_cast<std::uint8_t>(c);
-    if (character >= 32) {
-      ++column_counter_;
-    } else if (character == 13) {
-      column_counter_ = 0;
-    }
   }
   append_counted(text.size(), [&](std::uint8_t* into, std::size_t from, std::size_t count) {
     std::memcpy(into, text.data() + from, count);

@@ -71,12 +71,15 @@ class FileChannel final : public PrintSink {
   std::size_t pending_bytes() const { return pending_size_; }
 
  private:
-  void append(std::uint8_t character) {
+  void count_column(std::uint8_t character) {
     if (character >= 32) {
       ++column_counter_;
     } else if (character == 13) {
       column_counter_ = 0;
     }
+  }
+  void append(std::uint8_t character) {
+    count_column(character);
     if (replay_skip_ > 0) {  // kept from before a fault: not appended twice
       --replay_skip_;
       return;

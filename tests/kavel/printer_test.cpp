@@ -23,17 +23,7 @@ std::string paper(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::string kLegendOnPaper = paper({
-    "                                    SYMBOLS",
-    "                                    -------",
-    "                            X... Center Line",
-    "                            P... Physical (23-Days)",
-    "                            S... Sensitivity (28-Days)",
-    "                            I... Intellectual (33-Days)",
-    "",
-    "       DATE         (-)               (X)                  (+)",
-    "",
-});
+const std::string kLegendOnPaper = paper(kLegendRows);
 const std::string kEnding = "\f" + kCrLf;
 
 Answers new_year_1991(std::string days) {
