@@ -10,16 +10,21 @@
 
 namespace console {
 
-bool is_console_device_name(std::string_view name) {
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+std::optional<std::string_view> console_device(std::string_view name) {
   static constexpr std::array<std::string_view, 9> kDevices{"KYBD", "SCRN", "CONS", "COM1", "COM2",
                                                             "LPT1", "LPT2", "LPT3", "PIPE"};
-  if (name.size() != 5 || name[4] != ':') return false;
-  return std::any_of(kDevices.begin(), kDevices.end(), [&](std::string_view device) {
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (std::toupper(static_cast<unsigned char>(name[i])) != device[i]) return false;
-    }
-    return true;
-  });
+  if (name.size() != 5 || name[4] != ':') return std::nullopt;
+  for (const std::string_view device : kDevices) {
+    if (same_name_ignoring_case(name.substr(0, 4), device)) return device;
+  }
+  return std::nullopt;
 }
 
 FileChannel::FileChannel(std::unique_ptr<Device> device) : device_(std::move(device)) {}

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +46,14 @@ class PrintSink {
 
 enum class ChannelKind { Screen, File };
 
-// The device name of the screen channel and the other console device names.
-bool is_console_device_name(std::string_view name);
+// Device names are compared with their letters in either case.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+// The device word ("SCRN", "LPT1", ...) of a console device name such as "scrn:"; none for
+// any other name ("LPT1" without its colon is a file name).
+std::optional<std::string_view> console_device(std::string_view name);
+inline bool is_console_device_name(std::string_view name) {
+  return console_device(name).has_value();
+}
 
 inline constexpr std::size_t kBlockSize = 512;
 inline constexpr int kFileWidth = 255;

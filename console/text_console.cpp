@@ -66,7 +66,10 @@ void TextConsole::guarded(Location where, Operation&& operation) {
       attempt = Attempt::Repeat;
     }
   }
-  if (dirty_) present_if_due();
+  if (dirty_) {
+    drawn_since_empty_poll_ = true;
+    present_if_due();
+  }
   if (++operations_since_break_check_ == kOperationsPerBreakCheck) {
     operations_since_break_check_ = 0;
     if (platform_.break_requested()) break_program();
@@ -97,7 +100,7 @@ void TextConsole::move_cursor(Arg row, Arg column, Arg visible, Arg first_line, 
       screen_.cursor_first_line = *first_line;
       screen_.cursor_last_line = last_line.value_or(*first_line);
     }
-    touch();
+    dirty_ = true;
   });
 }
 
@@ -111,7 +114,7 @@ void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location
     if (background) background_ = *background;
     if (border) {
       screen_.border = *border;
-      touch();
+      dirty_ = true;
     }
   });
 }
@@ -296,10 +299,7 @@ void TextConsole::clear_window() {
 
 // --- presenting and waiting ---
 
-void TextConsole::touch() { dirty_ = true; }
-
 void TextConsole::present_if_due() {
-  drawn_since_empty_poll_ = true;
   if (platform_.now() - last_present_ >= kPresentInterval) present_now();
 }
 
@@ -315,7 +315,7 @@ std::string TextConsole::poll_key() {
     if (drawn_since_empty_poll_) {
       // A busy program polls between drawing steps: show its progress at the usual rate.
       drawn_since_empty_poll_ = false;
-      if (dirty_ && platform_.now() - last_present_ >= kPresentInterval) present_now();
+      if (dirty_) present_if_due();
     } else {
       // Nothing drawn since the last empty poll: the program waits. Show everything and
       // block on the keyboard for a moment instead of spinning.
@@ -347,17 +347,13 @@ void TextConsole::open_channel(std::string_view name, int number, Location where
     if (number < 1 || number > kMaximumChannel) raise(error::kBadFileNumber);
     if (channels_[number]) raise(error::kFileAlreadyOpen);
     auto channel = std::make_unique<OutputChannel>();
-    if (is_console_device_name(name)) {
-      const std::string device{name.substr(0, 4)};
-      std::string upper;
-      for (const char c : device)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "SCRN" || upper == "CONS") {
+    if (const auto device = console_device(name)) {
+      if (*device == "SCRN" || *device == "CONS") {
         channel->kind = ChannelKind::Screen;
-      } else if (upper.starts_with("LPT")) {
+      } else if (device->starts_with("LPT")) {
         channel->kind = ChannelKind::File;
-        channel->file = std::make_unique<FileChannel>(platform_.open_device(upper));
-      } else if (upper == "KYBD") {
+        channel->file = std::make_unique<FileChannel>(platform_.open_device(*device));
+      } else if (*device == "KYBD") {
         raise(error::kBadFileMode);  // the keyboard cannot take output
       } else {
         raise(error::kDeviceUnavailable);

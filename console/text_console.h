@@ -127,7 +127,6 @@ class TextConsole {
   void newline();
   void scroll_window();
   void clear_window();
-  void touch();  // something was drawn
   void present_if_due();
   std::string wait_key();  // blocks (presenting first) until a key arrives
 

@@ -7,12 +7,13 @@
 #include <cups/cups.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "console/output_channel.h"
 #include "console/platform/printer_port.h"
 
 namespace console {
@@ -84,8 +85,8 @@ class CupsPort final : public PrintServicePort {
 
   ipp_status_t start_document() override {
     // Plain text, so that the service's filters render it for the printer in use.
-    if (cupsStartDocument(job_.get(), name_.c_str(), job_id_, kDocumentName, CUPS_FORMAT_TEXT,
-                          1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(job_.get(), name_.c_str(), job_id_, kDocumentName, CUPS_FORMAT_TEXT, 1) !=
+        HTTP_STATUS_CONTINUE) {
       return last_failure();
     }
     return IPP_STATUS_OK;
@@ -198,15 +199,9 @@ class CupsPort final : public PrintServicePort {
 
 bool is_printer_name(std::string_view name) {
   static constexpr std::array<std::string_view, 3> kPrinters{"LPT1", "LPT2", "LPT3"};
-  if (name.size() != 4) return false;
-  for (const std::string_view printer : kPrinters) {
-    bool same = true;
-    for (std::size_t i = 0; i < 4; ++i) {
-      same = same && std::toupper(static_cast<unsigned char>(name[i])) == printer[i];
-    }
-    if (same) return true;
-  }
-  return false;
+  return std::any_of(kPrinters.begin(), kPrinters.end(), [&](std::string_view printer) {
+    return same_name_ignoring_case(name, printer);
+  });
 }
 
 std::unique_ptr<Device> open_printer(std::string_view destination_name) {
