@@ -40,16 +40,23 @@ int main() {
 
   ChartDate first{1, 1, 1};
   ChartDate last{12, 31, 99};
-  ChartRequest request{"Longest Chart", "01/01/01", "01/01/01", "12/31/99", first, day_count(first, last) + 1, 0};
+  ChartRequest request{
+      "Longest Chart", "01/01/01", "01/01/01", "12/31/99", first, day_count(first, last) + 1, 0};
   std::size_t bytes = chart_text(request).size();
   std::string plain(bytes, 'x');
 
   bool written = true;
-  double chart_ms = best_ms([&] { written = written && write_chart_file(chart_path, request).outcome == WriteOutcome::Written; });
-  double copy_ms = best_ms([&] { std::ofstream(copy_path, std::ios::binary).write(plain.data(), static_cast<std::streamsize>(plain.size())); });
+  double chart_ms = best_ms([&] {
+    written = written && write_chart_file(chart_path, request).outcome == WriteOutcome::Written;
+  });
+  double copy_ms = best_ms([&] {
+    std::ofstream(copy_path, std::ios::binary)
+        .write(plain.data(), static_cast<std::streamsize>(plain.size()));
+  });
   fs::remove_all(folder);
 
-  std::printf("quorvel longest chart: %d rows, %zu bytes\n", static_cast<int>(request.day_total), bytes);
+  std::printf("quorvel longest chart: %d rows, %zu bytes\n", static_cast<int>(request.day_total),
+              bytes);
   std::printf("  write_chart_file  %7.2f ms   budget %.0f ms%s\n", chart_ms, kBudgetMs,
               chart_ms <= kBudgetMs ? "" : "   OVER BUDGET");
   std::printf("  plain copy        %7.2f ms   (same number of bytes)\n", copy_ms);

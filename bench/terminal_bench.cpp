@@ -28,7 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kSettle{300};      // longer than any pause of the title reveal
+constexpr milliseconds kSettle{300};  // longer than any pause of the title reveal
 constexpr milliseconds kGiveUp{15000};
 constexpr milliseconds kIdleSpan{10000};
 constexpr int kEchoKeys = 200;
@@ -139,7 +139,8 @@ Echo echo_figures(const Child& child) {
       if (read_some(child.terminal, kGiveUp, &shown) <= 0) std::exit(2);
     }
     latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - typed).count());
-    bytes.push_back(static_cast<double>(shown.size() + static_cast<std::size_t>(settle(child.terminal, milliseconds(30)))));
+    bytes.push_back(static_cast<double>(
+        shown.size() + static_cast<std::size_t>(settle(child.terminal, milliseconds(30)))));
     send(child.terminal, "\x7f");
     settle(child.terminal, milliseconds(30));
   }
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
                    kIdleCpuBudgetPercent, "%");
   send(child.terminal, " ");
   settle(child.terminal);
-  within &= report("CPU while waiting in line entry", idle_cpu_percent(child), kIdleCpuBudgetPercent, "%");
+  within &= report("CPU while waiting in line entry", idle_cpu_percent(child),
+                   kIdleCpuBudgetPercent, "%");
   const Echo echo = echo_figures(child);
   within &= report("echo of a typed key, median of 200", echo.median_ms, kEchoBudgetMs, "ms");
   within &= report("bytes to the terminal for one typed character", echo.median_bytes,

@@ -117,7 +117,8 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
 std::string cp437_to_utf8(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (const char code : text) append_utf8(result, cp437_to_unicode(static_cast<std::uint8_t>(code)));
+  for (const char code : text)
+    append_utf8(result, cp437_to_unicode(static_cast<std::uint8_t>(code)));
   return result;
 }
 

@@ -18,12 +18,12 @@ std::string number_text(double value, Precision precision);
 
 // What the reader found at the start of a text.
 struct NumberReading {
-  double value = 0;          // the number in double precision (infinite when it overflows)
-  std::string literal;       // normalised decimal literal ("-12.5e3", "." as the point) that
-                             // from_chars (or strtod in the C locale) reads exactly; "0" when
-                             // no number was read; empty for &H/&O forms
-  bool whole_number = false; // true for &H / &O forms: value is exact unless it is huge
-  std::size_t length = 0;    // characters consumed, type mark included
+  double value = 0;           // the number in double precision (infinite when it overflows)
+  std::string literal;        // normalised decimal literal ("-12.5e3", "." as the point) that
+                              // from_chars (or strtod in the C locale) reads exactly; "0" when
+                              // no number was read; empty for &H/&O forms
+  bool whole_number = false;  // true for &H / &O forms: value is exact unless it is huge
+  std::size_t length = 0;     // characters consumed, type mark included
 };
 
 // Reads the number at the start of a text. `length` covers the leading blanks and ends

@@ -18,8 +18,7 @@ constexpr BoxPlace kPrinterReadyBox{14, 22, 35, 18};
 constexpr std::string_view kPrintingNotice = " Printing. Please Wait ";
 constexpr std::string_view kEnterKey = "\r";
 
-void print_date(console::TextConsole& console, float month, float day, float year,
-                Ending ending) {
+void print_date(console::TextConsole& console, float month, float day, float year, Ending ending) {
   console.print_text(month_name(month));
   console.print_number(day);
   console.print_number(year, Precision::Single, ending);

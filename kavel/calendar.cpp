@@ -66,8 +66,7 @@ DayNumber day_number(float year, float month, float day) {
   const float q4 = stored(std::floor(x / 4.0));
   const float q100 = stored(std::floor(q4 / 25.0));
   const float q400 = stored(std::floor((x + 200.0) / 400.0));
-  const bool divisible_by_400 =
-      x == 4.0 * q4 && x == 100.0 * q100 && x == 400.0 * q400 - 200.0;
+  const bool divisible_by_400 = x == 4.0 * q4 && x == 100.0 * q100 && x == 400.0 * q400 - 200.0;
   const float c = divisible_by_400 ? 1.0f : 0.0f;
 
   float n = stored(365.0 * x + (static_cast<double>(q4) - q100) + (static_cast<double>(q400) - c));

@@ -22,7 +22,7 @@ struct Banner {
 };
 
 constexpr Banner kBanners[] = {
-    {11, kTitleLine},       {13, kVersionLine},  {16, kFirstCreditLine},
+    {11, kTitleLine},        {13, kVersionLine},  {16, kFirstCreditLine},
     {18, kSecondCreditLine}, {22, kContinueLine},
 };
 

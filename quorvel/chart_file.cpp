@@ -151,8 +151,8 @@ void append_row(std::string& out, Remainders r, ChartDate date) {
   if (p_index == i_index) graph[i_index] = '*';
   if (graph[kGraphCentre] != '+') graph[kGraphCentre] = '*';
 
-  bool plain_date = date.month >= 0 && date.month < 100 && date.day >= 0 && date.day < 100 && date.year >= 0 &&
-                    date.year < 100;
+  bool plain_date = date.month >= 0 && date.month < 100 && date.day >= 0 && date.day < 100 &&
+                    date.year >= 0 && date.year < 100;
   if (plain_date) {
     char* digits = row + kDateAt;
     digits[0] = static_cast<char>('0' + date.month / 10);

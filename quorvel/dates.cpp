@@ -7,15 +7,14 @@ namespace {
 
 constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-constexpr std::array<int, 23> kPhysicalPositions = {0,  2,  5,  7,  8,   9,  10, 9,
-                                                    8,  7,  5,  2,  -2,  -5, -7, -8,
-                                                    -9, -10, -9, -8, -7, -5, -2};
-constexpr std::array<int, 28> kEmotionalPositions = {0,  2,  4,  6,  7,  8,  9,   10, 9,  8,
-                                                     7,  6,  4,  2,  0,  -2, -4,  -6, -7, -8,
+constexpr std::array<int, 23> kPhysicalPositions = {0,  2,  5,  7,  8,  9,   10, 9,  8,  7,  5, 2,
+                                                    -2, -5, -7, -8, -9, -10, -9, -8, -7, -5, -2};
+constexpr std::array<int, 28> kEmotionalPositions = {0,  2,   4,  6,  7,  8,  9,  10, 9,  8,
+                                                     7,  6,   4,  2,  0,  -2, -4, -6, -7, -8,
                                                      -9, -10, -9, -8, -7, -6, -4, -2};
 constexpr std::array<int, 33> kIntellectualPositions = {
-    0, 1, 3, 5, 6, 8, 9, 9, 10, 9, 9, 8, 6, 5, 3, 1, 0, -1, -3, -5, -6, -8, -9, -9, -10, -10,
-    -9, -9, -8, -6, -5, -3, -1};
+    0,  1,  3,  5,  6,  8,  9,  9,   10,  9,  9,  8,  6,  5,  3,  1, 0,
+    -1, -3, -5, -6, -8, -9, -9, -10, -10, -9, -9, -8, -6, -5, -3, -1};
 
 struct CycleFacts {
   int length;
@@ -39,7 +38,9 @@ const CycleFacts& facts(Cycle cycle) {
   return kIntellectual;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Blanks, an optional sign, digits up to the first non-digit; no digits reads as 0.
 int read_piece(std::string_view text, std::size_t start) {
@@ -89,7 +90,8 @@ ChartDate read_chart_date(std::string_view text) {
 DateCheck check_chart_date(ChartDate date) {
   if (date.month < 1 || date.month > 12) return DateCheck::Rejected;
   bool leap_day = date.month == 2 && date.day == 29 && is_leap_year(date.year);
-  if (date.day < 1 || (date.day > days_in_month(date.month) && !leap_day)) return DateCheck::Rejected;
+  if (date.day < 1 || (date.day > days_in_month(date.month) && !leap_day))
+    return DateCheck::Rejected;
   if (date.year < 1 || date.year > 99) return DateCheck::Rejected;
   return DateCheck::Accepted;
 }
@@ -116,7 +118,9 @@ DayCount day_count(ChartDate from, ChartDate to) {
 
 int cycle_length(Cycle cycle) { return facts(cycle).length; }
 
-int cycle_remainder(Cycle cycle, DayCount day_index) { return floor_mod(day_index, cycle_length(cycle)); }
+int cycle_remainder(Cycle cycle, DayCount day_index) {
+  return floor_mod(day_index, cycle_length(cycle));
+}
 
 int cycle_position(Cycle cycle, int remainder) {
   auto index = static_cast<std::size_t>(floor_mod(remainder, cycle_length(cycle)));

@@ -84,7 +84,8 @@ std::string read_answer(std::istream& in, std::size_t limit) {
   return answer;
 }
 
-int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys, Printer& printer) {
+int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys,
+        Printer& printer) {
   out << kBanner << "Enter the name for the chart: ";
   out.flush();
   std::string name = read_answer(in, kNameLimit);
@@ -95,14 +96,15 @@ int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys
   if (birth.answer == DateAnswer::Rejected) return 0;
 
   std::string first_default = default_first_text(clock.now());
-  DateQuestion first = ask_date(in, out, with_default("     Date to begin the chart [%8.8s]: ", first_default),
-                                first_default);
+  DateQuestion first =
+      ask_date(in, out, with_default("     Date to begin the chart [%8.8s]: ", first_default),
+               first_default);
   if (first.answer == DateAnswer::Rejected) return 0;
   DayCount first_index = day_count(birth.date, first.date);
 
   std::string last_default = default_last_text(first.date);
-  DateQuestion last = ask_date(in, out, with_default("     Date to end the chart [%8.8s]:   ", last_default),
-                               last_default);
+  DateQuestion last = ask_date(
+      in, out, with_default("     Date to end the chart [%8.8s]:   ", last_default), last_default);
   if (last.answer == DateAnswer::Rejected) return 0;
   DayCount day_total = day_count(first.date, last.date) + 1;
 
@@ -119,7 +121,8 @@ int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys
   ChartRequest request{name, birth.text, first.text, last.text, first.date, day_total, first_index};
   WriteResult written = write_chart_file(file_name, request);
   if (written.outcome == WriteOutcome::Failed) {
-    out << "\n\nThe chart file \"" << file_name << "\" could not be written: " << written.reason << "\n";
+    out << "\n\nThe chart file \"" << file_name << "\" could not be written: " << written.reason
+        << "\n";
     return 1;
   }
 

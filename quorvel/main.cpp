@@ -12,7 +12,8 @@ int main() {
   quorvel::ShellPrinter printer;
   quorvel::StreamKeyReader piped_keys(std::cin);
   quorvel::TerminalKeyReader terminal_keys(STDIN_FILENO);
-  quorvel::KeyReader& keys = ::isatty(STDIN_FILENO) ? static_cast<quorvel::KeyReader&>(terminal_keys)
-                                                    : static_cast<quorvel::KeyReader&>(piped_keys);
+  quorvel::KeyReader& keys = ::isatty(STDIN_FILENO)
+                                 ? static_cast<quorvel::KeyReader&>(terminal_keys)
+                                 : static_cast<quorvel::KeyReader&>(piped_keys);
   return quorvel::run(std::cin, std::cout, clock, keys, printer);
 }

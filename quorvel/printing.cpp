@@ -17,7 +17,8 @@ namespace quorvel {
 namespace {
 
 bool same_file(const std::string& a, std::string_view b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(std::string(b).c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -93,12 +94,14 @@ CommandEnd run_print_command(const std::string& file_name, const std::string& lo
 
 PrintResult judge(const CommandEnd& end, const std::string& log_name) {
   if (end.spawn_error != 0)
-    return {PrintOutcome::Failed, std::string("cannot start /bin/sh: ") + std::strerror(end.spawn_error)};
+    return {PrintOutcome::Failed,
+            std::string("cannot start /bin/sh: ") + std::strerror(end.spawn_error)};
   if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) return {};
   std::string message = first_message(log_name);
   if (!message.empty()) return {PrintOutcome::Failed, message};
   if (WIFSIGNALED(end.status))
-    return {PrintOutcome::Failed, "the print command was ended by signal " + std::to_string(WTERMSIG(end.status))};
+    return {PrintOutcome::Failed,
+            "the print command was ended by signal " + std::to_string(WTERMSIG(end.status))};
   return {PrintOutcome::Failed,
           "the print command ended with status " + std::to_string(WEXITSTATUS(end.status))};
 }
@@ -111,7 +114,9 @@ PrintResult ShellPrinter::print_chart(const std::string& file_name) {
   if (same_file(file_name, kErrorLogName)) {
     std::string pattern = ".errlog.XXXXXX";
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return {PrintOutcome::Failed, std::string("cannot make a message file: ") + std::strerror(errno)};
+    if (fd < 0)
+      return {PrintOutcome::Failed,
+              std::string("cannot make a message file: ") + std::strerror(errno)};
     ::close(fd);
     log_name = pattern;
   }

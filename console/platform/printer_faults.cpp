@@ -75,12 +75,9 @@ bool state_matches(const FaultRow& row, const DestinationState& state) {
       return any_reason(state, [&](std::string_view r) { return names_reason(r, row.reason); });
     case Fact::AnyErrorReason:
       return any_reason(state, [](std::string_view r) { return ends_with(r, kErrorSuffix); });
-    case Fact::Stopped:
-      return state.state == IPP_PSTATE_STOPPED;
-    case Fact::NotAccepting:
-      return !state.accepting;
-    default:
-      return false;
+    case Fact::Stopped: return state.state == IPP_PSTATE_STOPPED;
+    case Fact::NotAccepting: return !state.accepting;
+    default: return false;
   }
 }
 
@@ -88,12 +85,9 @@ bool status_matches(const FaultRow& row, ipp_status_t status, DestinationKind ki
   switch (row.fact) {
     case Fact::NoDefault:
       return kind == DestinationKind::Default && status == IPP_STATUS_ERROR_NOT_FOUND;
-    case Fact::Status:
-      return row.status == status;
-    case Fact::AnyStatus:
-      return true;
-    default:
-      return false;
+    case Fact::Status: return row.status == status;
+    case Fact::AnyStatus: return true;
+    default: return false;
   }
 }
 

@@ -90,8 +90,8 @@ bool input_within(int fd, int limit_ms) {
 
 std::runtime_error unusable_terminal(std::string_view reason) {
   const char* name = std::getenv("TERM");
-  return std::runtime_error("cannot use this terminal (TERM=" + std::string(name != nullptr ? name : "") +
-                            ")" + std::string(reason));
+  return std::runtime_error("cannot use this terminal (TERM=" +
+                            std::string(name != nullptr ? name : "") + ")" + std::string(reason));
 }
 
 // Sequences that terminals send for these keys whatever their terminfo entry says (a
@@ -102,16 +102,19 @@ void add_common_key_sequences() {
     int code;
   };
   static constexpr Sequence kSequences[] = {
-      {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME}, {"\x1b[H", KEY_HOME}, {"\x1bOH", KEY_HOME},
-      {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},  {"\x1b[F", KEY_END},  {"\x1bOF", KEY_END},
-      {"\x1b[2~", KEY_IC},   {"\x1b[3~", KEY_DC},   {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
-      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
-      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
-      {"\x1bOM", KEY_ENTER}, {"\x1b[Z", KEY_BTAB},
-      {"\x1bOP", KEY_F(1)},  {"\x1bOQ", KEY_F(2)},  {"\x1bOR", KEY_F(3)},  {"\x1bOS", KEY_F(4)},
-      {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
-      {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)}, {"\x1b[18~", KEY_F(7)}, {"\x1b[19~", KEY_F(8)},
-      {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
+      {"\x1b[1~", KEY_HOME},   {"\x1b[7~", KEY_HOME},   {"\x1b[H", KEY_HOME},
+      {"\x1bOH", KEY_HOME},    {"\x1b[4~", KEY_END},    {"\x1b[8~", KEY_END},
+      {"\x1b[F", KEY_END},     {"\x1bOF", KEY_END},     {"\x1b[2~", KEY_IC},
+      {"\x1b[3~", KEY_DC},     {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},
+      {"\x1b[A", KEY_UP},      {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},
+      {"\x1b[D", KEY_LEFT},    {"\x1bOA", KEY_UP},      {"\x1bOB", KEY_DOWN},
+      {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},    {"\x1bOM", KEY_ENTER},
+      {"\x1b[Z", KEY_BTAB},    {"\x1bOP", KEY_F(1)},    {"\x1bOQ", KEY_F(2)},
+      {"\x1bOR", KEY_F(3)},    {"\x1bOS", KEY_F(4)},    {"\x1b[11~", KEY_F(1)},
+      {"\x1b[12~", KEY_F(2)},  {"\x1b[13~", KEY_F(3)},  {"\x1b[14~", KEY_F(4)},
+      {"\x1b[15~", KEY_F(5)},  {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},
+      {"\x1b[19~", KEY_F(8)},  {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)},
+      {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
   };
   for (const auto& sequence : kSequences) {
     if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.code);
@@ -152,7 +155,8 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   // Leaving pair 0 to the terminal's defaults saves a colour reset after every update.
   if (colour_mode_ == ColourMode::kSixteen) use_default_colors();
   terminal::for_each_pair(colour_mode_, [](int pair, int foreground, int background) {
-    init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+    init_pair(static_cast<short>(pair), static_cast<short>(foreground),
+              static_cast<short>(background));
   });
   signals_.arm(reset_text());
 }
@@ -261,8 +265,8 @@ void TerminalPlatform::draw_cell(const Placement& at, int row, int column, const
 }
 
 void TerminalPlatform::place_cursor(const Placement& at) {
-  const int visibility = terminal::cursor_visibility(wanted_.cursor_visible, wanted_.cursor_first_line,
-                                                     wanted_.cursor_last_line);
+  const int visibility = terminal::cursor_visibility(
+      wanted_.cursor_visible, wanted_.cursor_first_line, wanted_.cursor_last_line);
   set_cursor_visibility(visibility);
   // A hidden cursor may stay wherever the last write left it: fewer bytes to the terminal.
   leaveok(stdscr, visibility == 0 ? TRUE : FALSE);

@@ -86,8 +86,8 @@ class TerminalPlatform final : public Platform {
 
   TerminalSession& session_;
   std::deque<std::string> keys_;
-  ScreenState wanted_;  // what the program last presented
-  ScreenState shown_;   // what stands in the curses screen now
+  ScreenState wanted_;                 // what the program last presented
+  ScreenState shown_;                  // what stands in the curses screen now
   std::array<wchar_t, 256> glyphs_{};  // what each code page 437 code shows as
   std::pair<int, int> notice_size_{};  // the terminal size the notice was drawn for
   bool redraw_all_ = true;
@@ -97,7 +97,6 @@ class TerminalPlatform final : public Platform {
 // Runs a program on the terminal: returns 1 with a one-line message when standard input
 // or output is no terminal, else the program's status. The terminal is given back on
 // every way out.
-int run_in_terminal(std::string_view module_name,
-                    const std::function<int(TextConsole&)>& program);
+int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program);
 
 }  // namespace console

@@ -49,24 +49,20 @@ int device_error_number(int error_code) {
   switch (error_code) {
     case EACCES:
     case EPERM:
-    case EROFS:
-      return error::kPermissionDenied;
+    case EROFS: return error::kPermissionDenied;
     case ENOENT:
-    case ENOTDIR:
-      return error::kPathNotFound;
+    case ENOTDIR: return error::kPathNotFound;
     case ENOSPC:
-    case EDQUOT:
-      return error::kDiskFull;
-    case ENAMETOOLONG:
-      return error::kBadFileName;
-    default:
-      return error::kDeviceIoError;
+    case EDQUOT: return error::kDiskFull;
+    case ENAMETOOLONG: return error::kBadFileName;
+    default: return error::kDeviceIoError;
   }
 }
 
 std::unique_ptr<Device> open_file_device(std::string_view name) {
   // A name with a NUL in it would silently open a shorter one.
-  if (name.empty() || name.find('\0') != std::string_view::npos) throw DeviceError{error::kBadFileName};
+  if (name.empty() || name.find('\0') != std::string_view::npos)
+    throw DeviceError{error::kBadFileName};
   const std::string path(name);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw DeviceError{device_error_number(errno)};

@@ -11,9 +11,7 @@
 namespace console::terminal {
 namespace {
 
-std::string extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
+std::string extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 struct CodeKey {
   int code;
@@ -22,11 +20,11 @@ struct CodeKey {
 
 // Keypad keys (KEY_A1 ...) stand for the keys printed on them with Num Lock off.
 constexpr std::array kCodeKeys{
-    CodeKey{KEY_UP, 0x48},    CodeKey{KEY_DOWN, 0x50},  CodeKey{KEY_LEFT, 0x4B},
-    CodeKey{KEY_RIGHT, 0x4D}, CodeKey{KEY_HOME, 0x47},  CodeKey{KEY_END, 0x4F},
-    CodeKey{KEY_PPAGE, 0x49}, CodeKey{KEY_NPAGE, 0x51}, CodeKey{KEY_IC, 0x52},
-    CodeKey{KEY_DC, 0x53},    CodeKey{KEY_A1, 0x47},    CodeKey{KEY_A3, 0x49},
-    CodeKey{KEY_C1, 0x4F},    CodeKey{KEY_C3, 0x51},    CodeKey{KEY_FIND, 0x47},
+    CodeKey{KEY_UP, 0x48},     CodeKey{KEY_DOWN, 0x50},  CodeKey{KEY_LEFT, 0x4B},
+    CodeKey{KEY_RIGHT, 0x4D},  CodeKey{KEY_HOME, 0x47},  CodeKey{KEY_END, 0x4F},
+    CodeKey{KEY_PPAGE, 0x49},  CodeKey{KEY_NPAGE, 0x51}, CodeKey{KEY_IC, 0x52},
+    CodeKey{KEY_DC, 0x53},     CodeKey{KEY_A1, 0x47},    CodeKey{KEY_A3, 0x49},
+    CodeKey{KEY_C1, 0x4F},     CodeKey{KEY_C3, 0x51},    CodeKey{KEY_FIND, 0x47},
     CodeKey{KEY_SELECT, 0x4F}, CodeKey{KEY_BTAB, 0x0F},
 };
 
@@ -82,15 +80,12 @@ std::string key_text_for_code(int code, std::string_view name) {
 std::string key_text_for_character(char32_t character) {
   switch (character) {
     case U'\r':
-    case U'\n':
-      return "\r";
+    case U'\n': return "\r";
     case 0x7F:
-    case U'\b':
-      return "\b";
+    case U'\b': return "\b";
     case 0:  // Ctrl+Space / Ctrl+@ is an extended key on the PC.
       return extended(0x03);
-    default:
-      break;
+    default: break;
   }
   if (character < 0x20) return std::string(1, static_cast<char>(character));
   if (auto code = unicode_to_cp437(character); code && *code >= 0x20) {

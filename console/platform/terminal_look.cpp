@@ -51,15 +51,9 @@ Look look_of(std::uint8_t attribute, ColourMode mode) {
   const int background = (attribute >> 4) & 0x07;
   Look look;
   switch (mode) {
-    case ColourMode::kSixteen:
-      look = Look{1 + background * 16 + foreground, kPlain};
-      break;
-    case ColourMode::kEight:
-      look = eight_colour_look(foreground, background);
-      break;
-    case ColourMode::kNone:
-      look = monochrome_look(foreground, background);
-      break;
+    case ColourMode::kSixteen: look = Look{1 + background * 16 + foreground, kPlain}; break;
+    case ColourMode::kEight: look = eight_colour_look(foreground, background); break;
+    case ColourMode::kNone: look = monochrome_look(foreground, background); break;
   }
   if ((attribute & 0x80) != 0) look.emphasis |= kBlink;
   return look;
@@ -71,10 +65,8 @@ Look border_look(int border, ColourMode mode) {
     case ColourMode::kSixteen:
       if (border < 8) return Look{1 + border * 16 + 7, kPlain};
       return Look{1 + 8 * 16 + (border - 8), kPlain};
-    case ColourMode::kEight:
-      return eight_colour_look(7, border & 7);
-    case ColourMode::kNone:
-      break;
+    case ColourMode::kEight: return eight_colour_look(7, border & 7);
+    case ColourMode::kNone: break;
   }
   return Look{};  // a monochrome surround stays plain
 }
@@ -83,9 +75,9 @@ char ascii_fallback(std::uint8_t code) {
   // 0..31 and 127 are the PC's pictures, 128..255 letters, lines, shades and symbols.
   static constexpr std::string_view kLow = " oo****.ooomfdd*><|!PS_|^v><L-^v";
   static constexpr std::string_view kHigh =
-      "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"  // 128..159 letters and money
-      "aiounNao?--%%!<>###|++++++|+++++"  // 160..191 letters, shades, lines
-      "++++-++++++++-+++++++++++++#####"  // 192..223 lines and blocks
+      "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 128..159 letters and money
+      "aiounNao?--%%!<>###|++++++|+++++"   // 160..191 letters, shades, lines
+      "++++-++++++++-+++++++++++++#####"   // 192..223 lines and blocks
       "aBGpSsutFTOd8fen=+><||/~o..vn2# ";  // 224..255 Greek and mathematics
   static_assert(kLow.size() == 32 && kHigh.size() == 128);
   if (code < 32) return kLow[code];
@@ -101,7 +93,8 @@ Placement place_screen(int lines, int columns) {
 
 std::vector<std::string> small_terminal_notice(int lines, int columns) {
   const std::string size = "(now " + std::to_string(columns) + "x" + std::to_string(lines) + ")";
-  std::vector<std::string> wanted{"Please make this terminal at least", "80 columns by 25 rows", size};
+  std::vector<std::string> wanted{"Please make this terminal at least", "80 columns by 25 rows",
+                                  size};
   const std::string whole = wanted[0] + " " + wanted[1] + " " + size;
   if (static_cast<int>(whole.size()) <= columns) wanted = {whole};
   std::vector<std::string> shown;

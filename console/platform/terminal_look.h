@@ -71,7 +71,8 @@ void for_each_pair(ColourMode mode, Visit&& visit) {
   if (mode == ColourMode::kSixteen) {
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < 16; ++foreground) {
-        visit(1 + background * 16 + foreground, curses_colour(foreground), curses_colour(background));
+        visit(1 + background * 16 + foreground, curses_colour(foreground),
+              curses_colour(background));
       }
     }
     for (int border = 8; border < 16; ++border) {

@@ -32,7 +32,8 @@ void give_back_terminal() {
   tcsetattr(saved.input_fd, TCSANOW, &saved.modes);
   std::size_t written = 0;
   while (written < saved.reset_length) {
-    const ssize_t result = write(saved.output_fd, saved.reset.data() + written, saved.reset_length - written);
+    const ssize_t result =
+        write(saved.output_fd, saved.reset.data() + written, saved.reset_length - written);
     if (result <= 0) break;  // a hung-up terminal takes nothing more
     written += static_cast<std::size_t>(result);
   }
@@ -71,7 +72,8 @@ void SignalGuard::arm(std::string_view reset_text) {
 SignalGuard::~SignalGuard() {
   disarm();
   if (!installed_) return;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved.previous[i], nullptr);
+  for (std::size_t i = 0; i < kSignals.size(); ++i)
+    sigaction(kSignals[i], &saved.previous[i], nullptr);
 }
 
 void SignalGuard::disarm() { saved.armed = false; }

@@ -35,7 +35,8 @@ TEST(Cp437, EveryCodeButZeroComesBackFromItsCharacter) {
 
 TEST(Cp437, CharactersOutsideTheTableHaveNoCode) {
   for (const char32_t character : {U'\u20AC', U'\u03BC', U'\n', U'\0', U'\U0010FFFF'}) {
-    EXPECT_EQ(unicode_to_cp437(character), std::nullopt) << "U+" << std::hex << static_cast<std::uint32_t>(character);
+    EXPECT_EQ(unicode_to_cp437(character), std::nullopt)
+        << "U+" << std::hex << static_cast<std::uint32_t>(character);
   }
 }
 
@@ -53,7 +54,9 @@ TEST(Cp437, UnknownOrMalformedUtf8BecomesQuestionMarks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"€", "?"},
       {"\xFF", "?"},
-      {"\x80" "A", "?A"},
+      {"\x80"
+       "A",
+       "?A"},
       {"\xE2\x95", "??"},
       {"\xC0\xAF", "??"},
       {"\xED\xA0\x80", "???"},

@@ -1,11 +1,11 @@
-#include "console/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "console/number_text.h"
 
 namespace console {
 namespace {
@@ -117,8 +117,14 @@ TEST(ParseNumber, EndlessDigitStringsDoNotCrash) {
 
 TEST(ParseNumber, LiteralIsTheNormalisedDecimalText) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"-12.50D+03", "-12.5e3"}, {"1 2", "12"},   {".5", "0.5"}, {"", "0"},
-      {"-", "0"},                {"-0.0", "0"}, {"007.", "7"}, {"1e-0", "1"},
+      {"-12.50D+03", "-12.5e3"},
+      {"1 2", "12"},
+      {".5", "0.5"},
+      {"", "0"},
+      {"-", "0"},
+      {"-0.0", "0"},
+      {"007.", "7"},
+      {"1e-0", "1"},
   };
   for (const auto& [text, literal] : cases) {
     EXPECT_EQ(read_number(text).literal, literal) << "text '" << text << "'";

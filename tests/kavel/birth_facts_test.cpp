@@ -18,27 +18,27 @@ TEST_F(BirthFacts, ShowsTheBirthdayDaysLivedAndChartRangeAboveTheChoiceBox) {
   pass_title().answer(a);
   run_until_script_ends();
   expect_rows(1, {
-      "",
-      "                       Your Birthday is March 5  1960",
-      "",
-      "           You were born on a Saturday, 10903 days ( 29.87 years) ago.",
-      "",
-      "",
-      "                          Your Biorhythm Cycles from:",
-      "",
-      "                      January 10  1990 TO March 10  1990",
-      "",
-      "",
-      "                         ╔════════════════════════════╗",
-      "                         ║                            ║",
-      "                         ║                            ║",
-      "                         ║  1- Send chart to Screen   ║",
-      "                         ║  2- Send chart to Printer  ║",
-      "                         ║                            ║",
-      "                         ║   Enter Selection Number:  ║",
-      "                         ║                            ║",
-      "                         ╚════════════════════════════╝",
-  });
+                     "",
+                     "                       Your Birthday is March 5  1960",
+                     "",
+                     "           You were born on a Saturday, 10903 days ( 29.87 years) ago.",
+                     "",
+                     "",
+                     "                          Your Biorhythm Cycles from:",
+                     "",
+                     "                      January 10  1990 TO March 10  1990",
+                     "",
+                     "",
+                     "                         ╔════════════════════════════╗",
+                     "                         ║                            ║",
+                     "                         ║                            ║",
+                     "                         ║  1- Send chart to Screen   ║",
+                     "                         ║  2- Send chart to Printer  ║",
+                     "                         ║                            ║",
+                     "                         ║   Enter Selection Number:  ║",
+                     "                         ║                            ║",
+                     "                         ╚════════════════════════════╝",
+                 });
   EXPECT_EQ(screen().at(2, 24).character, 'Y');
   EXPECT_EQ(attribute(2, 24), kYellowOnRed);
   EXPECT_EQ(attribute(24, 1), kYellowOnRed);
@@ -83,19 +83,19 @@ TEST_P(FactsLine, ReadsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FactsLine,
-    ::testing::Values(
-        FactsCase{"same dates", with("1", "10", "1990"), 4,
-                  "           You were born on a Wednesday, 0 days ( 0 years) ago."},
-        FactsCase{"birth after the chart start", with("3", "5", "1990"), 4,
-                  "           You were born on a Monday, 54 days ( .14 years) ago."},
-        FactsCase{"364 days", with("1", "11", "1989"), 4,
-                  "           You were born on a Wednesday, 364 days ( .99 years) ago."},
-        FactsCase{"365 days", with("1", "10", "1989"), 4,
-                  "           You were born on a Tuesday, 365 days ( 1 years) ago."},
-        FactsCase{"one-day chart", with("3", "5", "1960", "1"), 9,
-                  "                      January 10  1990 TO January 10  1990"},
-        FactsCase{"start beyond its month", chart_from("2", "31", "1990", "1"), 9,
-                  "                      February 31  1990 TO March 3  1990"}));
+    ::testing::Values(FactsCase{"same dates", with("1", "10", "1990"), 4,
+                                "           You were born on a Wednesday, 0 days ( 0 years) ago."},
+                      FactsCase{"birth after the chart start", with("3", "5", "1990"), 4,
+                                "           You were born on a Monday, 54 days ( .14 years) ago."},
+                      FactsCase{
+                          "364 days", with("1", "11", "1989"), 4,
+                          "           You were born on a Wednesday, 364 days ( .99 years) ago."},
+                      FactsCase{"365 days", with("1", "10", "1989"), 4,
+                                "           You were born on a Tuesday, 365 days ( 1 years) ago."},
+                      FactsCase{"one-day chart", with("3", "5", "1960", "1"), 9,
+                                "                      January 10  1990 TO January 10  1990"},
+                      FactsCase{"start beyond its month", chart_from("2", "31", "1990", "1"), 9,
+                                "                      February 31  1990 TO March 3  1990"}));
 
 using OutputChoice = Scenario;
 
@@ -110,12 +110,12 @@ TEST_F(OutputChoice, PrinterAsksForTheReadyPrinterAndOnlyEnterContinues) {
   pass_title().answer({}).key("2").key(" ").key("y");
   run_until_script_ends();
   expect_rows(14, {
-      "                     ╔═══════════════════════════════════╗",
-      "                     ║                                   ║",
-      "                     ║  Turn on printer and press ENTER  ║",
-      "                     ║                                   ║",
-      "                     ╚═══════════════════════════════════╝",
-  });
+                      "                     ╔═══════════════════════════════════╗",
+                      "                     ║                                   ║",
+                      "                     ║  Turn on printer and press ENTER  ║",
+                      "                     ║                                   ║",
+                      "                     ╚═══════════════════════════════════╝",
+                  });
   EXPECT_EQ(attribute(15, 30), kYellowOnBlack);
   EXPECT_EQ(platform.device_opens("LPT1"), 0);
 }

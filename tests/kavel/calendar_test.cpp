@@ -16,10 +16,8 @@ class DayNumberOf : public testing::TestWithParam<DayCase> {};
 TEST_P(DayNumberOf, CountsFromWednesdayFirstJanuary1800) {
   const DayCase c = GetParam();
   const DayNumber result = day_number(c.year, c.month, c.day);
-  EXPECT_EQ(result.day_number, c.expected_number)
-      << c.year << "-" << c.month << "-" << c.day;
-  EXPECT_EQ(result.weekday_index, c.expected_weekday)
-      << c.year << "-" << c.month << "-" << c.day;
+  EXPECT_EQ(result.day_number, c.expected_number) << c.year << "-" << c.month << "-" << c.day;
+  EXPECT_EQ(result.weekday_index, c.expected_weekday) << c.year << "-" << c.month << "-" << c.day;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{{12, 15, 1990}, 60, {2, 12, 1991}},
                     EndCase{{2, 1, 1992}, 29, {2, 29, 1992}},
                     EndCase{{2, 1, 1900}, 29, {2, 29, 1900}},  // the walk has no century rule
-                    EndCase{{2, 1, 1991}, 29, {3, 1, 1991}},
-                    EndCase{{7, 4, 1990}, 1, {7, 4, 1990}},
+                    EndCase{{2, 1, 1991}, 29, {3, 1, 1991}}, EndCase{{7, 4, 1990}, 1, {7, 4, 1990}},
                     EndCase{{2, 31, 1990}, 1, {3, 3, 1990}},
                     EndCase{{12, 31, 1990}, 2, {1, 1, 1991}}));
 
@@ -115,8 +112,7 @@ TEST_P(MonthNameOf, MatchesExactValuesAndFallsBackToDecember) {
   EXPECT_EQ(month_abbrev(GetParam().argument), GetParam().abbrev);
 }
 INSTANTIATE_TEST_SUITE_P(Months, MonthNameOf,
-                         testing::Values(NameCase{1, "January", "Jan"},
-                                         NameCase{3, "March", "Mar"},
+                         testing::Values(NameCase{1, "January", "Jan"}, NameCase{3, "March", "Mar"},
                                          NameCase{11, "November", "Nov"},
                                          NameCase{12, "December", "Dec"},
                                          NameCase{13, "December", "Dec"},
@@ -128,13 +124,11 @@ TEST_P(WeekdayNameOf, MatchesExactValuesAndFallsBackToTuesday) {
   EXPECT_EQ(weekday_name(GetParam().argument), GetParam().name);
   EXPECT_EQ(weekday_abbrev(GetParam().argument), GetParam().abbrev);
 }
-INSTANTIATE_TEST_SUITE_P(Weekdays, WeekdayNameOf,
-                         testing::Values(NameCase{1, "Wednesday", "Wed"},
-                                         NameCase{2, "Thursday", "Thu"},
-                                         NameCase{6, "Monday", "Mon"},
-                                         NameCase{7, "Tuesday", "Tue"},
-                                         NameCase{0, "Tuesday", "Tue"},
-                                         NameCase{3.5f, "Tuesday", "Tue"}));
+INSTANTIATE_TEST_SUITE_P(
+    Weekdays, WeekdayNameOf,
+    testing::Values(NameCase{1, "Wednesday", "Wed"}, NameCase{2, "Thursday", "Thu"},
+                    NameCase{6, "Monday", "Mon"}, NameCase{7, "Tuesday", "Tue"},
+                    NameCase{0, "Tuesday", "Tue"}, NameCase{3.5f, "Tuesday", "Tue"}));
 
 }  // namespace
 }  // namespace kavel

@@ -114,10 +114,10 @@ TEST_F(ScreenChart, SingleCyclePlotsOnlyItsLetterAndTheCentreLine) {
   pass_title().answer(a).to_screen();
   run_until_script_ends();
   expect_rows(10, {
-      "Sun  Dec 30  1990                      X       S",
-      "Mon  Dec 31  1990                      X          S",
-      "Tue  Jan 1  1991                       X              S",
-  });
+                      "Sun  Dec 30  1990                      X       S",
+                      "Mon  Dec 31  1990                      X          S",
+                      "Tue  Jan 1  1991                       X              S",
+                  });
 }
 
 TEST_F(ScreenChart, BirthdayGreetingStandsBeforeTheDayLine) {
@@ -132,13 +132,13 @@ TEST_F(ScreenChart, BirthdayGreetingStandsBeforeTheDayLine) {
   pass_title().answer(a).to_screen();
   run_until_script_ends();
   expect_rows(10, {
-      "Thu  Feb 27  1992                      X       P",
-      "Fri  Feb 28  1992                      X            P",
-      "Sat  Feb 29  1992                      X                P",
-      "                            --- HAPPY  32  BIRTHDAY ---",
-      "",
-      "Sun  Mar 1  1992                       X                  P",
-  });
+                      "Thu  Feb 27  1992                      X       P",
+                      "Fri  Feb 28  1992                      X            P",
+                      "Sat  Feb 29  1992                      X                P",
+                      "                            --- HAPPY  32  BIRTHDAY ---",
+                      "",
+                      "Sun  Mar 1  1992                       X                  P",
+                  });
 }
 
 TEST_F(ScreenChart, WalkGivesFebruary29ToEveryFourthYear) {
@@ -172,9 +172,9 @@ TEST_F(ScreenChart, ChartBeforeTheBirthDateShowsTheTrueWeekdays) {
   pass_title().answer(a).to_screen();
   run_until_script_ends();
   expect_rows(10, {
-      "Wed  Jan 10  1990            I     S   X                 P",
-      "Thu  Jan 11  1990          I          SX              P",
-  });
+                      "Wed  Jan 10  1990            I     S   X                 P",
+                      "Thu  Jan 11  1990          I          SX              P",
+                  });
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <vector>
 
 namespace kavel {
@@ -30,14 +29,14 @@ TEST_P(ColumnsOverOnePeriod, FollowTheRoundedSine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Periods, ColumnsOverOnePeriod,
-    testing::Values(
-        PeriodCase{Cycle::Physical, {44, 48, 53, 57, 59, 61, 61, 60, 58, 55, 51, 46,
-                                     41, 36, 32, 29, 27, 26, 26, 28, 30, 34, 39}},
-        PeriodCase{Cycle::Sensitivity, {44, 48, 51, 55, 58, 60, 61, 62, 61, 60, 58, 55, 51, 48,
-                                        44, 39, 36, 32, 29, 27, 26, 26, 26, 27, 29, 32, 36, 39}},
-        PeriodCase{Cycle::Intellectual,
-                   {44, 47, 50, 53, 56, 58, 60, 61, 61, 61, 61, 59, 57, 55, 52, 49, 45,
-                    42, 38, 35, 32, 30, 28, 26, 26, 26, 26, 27, 29, 31, 34, 37, 40}}));
+    testing::Values(PeriodCase{Cycle::Physical, {44, 48, 53, 57, 59, 61, 61, 60, 58, 55, 51, 46,
+                                                 41, 36, 32, 29, 27, 26, 26, 28, 30, 34, 39}},
+                    PeriodCase{Cycle::Sensitivity,
+                               {44, 48, 51, 55, 58, 60, 61, 62, 61, 60, 58, 55, 51, 48,
+                                44, 39, 36, 32, 29, 27, 26, 26, 26, 27, 29, 32, 36, 39}},
+                    PeriodCase{Cycle::Intellectual,
+                               {44, 47, 50, 53, 56, 58, 60, 61, 61, 61, 61, 59, 57, 55, 52, 49, 45,
+                                42, 38, 35, 32, 30, 28, 26, 26, 26, 26, 27, 29, 31, 34, 37, 40}}));
 
 TEST(CycleColumn, SensitivityPeakReachesColumn62OnlyThroughFloatRounding) {
   for (const float d : {7.0f, 35.0f, 7.0f + 28.0f * 500.0f}) {

@@ -19,7 +19,8 @@ using DateEntry = Scenario;
 TEST_F(DateEntry, AsksForTheChartStartOnRows10To14AtColumn18) {
   pass_title().line("1").line("10");
   run_until_script_ends();
-  expect_rows(10, {kMonthPrompt + "1", "", kDayPrompt + "10", "", testing_support::trimmed(kYearPrompt)});
+  expect_rows(
+      10, {kMonthPrompt + "1", "", kDayPrompt + "10", "", testing_support::trimmed(kYearPrompt)});
   EXPECT_EQ(attribute(14, 18), kYellowOnBlack);
 }
 
@@ -56,8 +57,8 @@ TEST_F(DateEntry, BirthScreenFollowsOnAClearedScreen) {
   expect_blank_rows(1, 9);
   expect_rows(10, {"                 Enter Your Month of Birth [ 1 - 12 ]: 3", "",
                    "                 Enter your Day of Birth [ 1 - 31 ]: 5", "",
-                   "                 Enter your full Year of Birth [ Ex: 1990 ]: 1960", "", "",
-                   "", "", "                     How many days do you want displayed:"});
+                   "                 Enter your full Year of Birth [ Ex: 1990 ]: 1960", "", "", "",
+                   "", "                     How many days do you want displayed:"});
 }
 
 struct RangeCase {
@@ -109,18 +110,18 @@ TEST_F(CycleMenu, IsARedPanelOnABlackScreen) {
   pass_title().chart_start(a).birth_and_days(a);
   run_until_script_ends();
   expect_rows(9, {
-      "                         ╔════════════════════════════╗",
-      "                         ║                            ║",
-      "                         ║                            ║",
-      "                         ║   P... Plot Physical       ║",
-      "                         ║   I... Plot Intellectual   ║",
-      "                         ║   S... PLot Sensitivity    ║",
-      "                         ║   A... Plot all Cycles     ║",
-      "                         ║                            ║",
-      "                         ║                            ║",
-      "                         ║     Enter selection:       ║",
-      "                         ╚════════════════════════════╝",
-  });
+                     "                         ╔════════════════════════════╗",
+                     "                         ║                            ║",
+                     "                         ║                            ║",
+                     "                         ║   P... Plot Physical       ║",
+                     "                         ║   I... Plot Intellectual   ║",
+                     "                         ║   S... PLot Sensitivity    ║",
+                     "                         ║   A... Plot all Cycles     ║",
+                     "                         ║                            ║",
+                     "                         ║                            ║",
+                     "                         ║     Enter selection:       ║",
+                     "                         ╚════════════════════════════╝",
+                 });
   expect_blank_rows(1, 8);
   expect_blank_rows(20, 24);
   EXPECT_EQ(attribute(10, 40), kYellowOnRed);

@@ -17,25 +17,25 @@ using TitleScreen = Scenario;
 TEST_F(TitleScreen, ShowsTheBoxAndTheFiveBannerLinesInYellowOnRed) {
   run_until_script_ends();
   expect_rows(5, {
-      "           ╔══════════════════════════════════════════════════════╗",
-      "           ║                                                      ║",
-      "           ║                                                      ║",
-      "           ║                                                      ║",
-      "           ║                                                      ║",
-      "           ║                                                      ║",
-      "           ║                      BIORHYTHM                       ║",
-      "           ║                                                      ║",
-      "           ║                     Version 2.2                      ║",
-      "           ║                                                      ║",
-      "           ║                                                      ║",
-      "           ║         Biorhythm charts for any birth date          ║",
-      "           ║                                                      ║",
-      "           ║        Physical, emotional and mental cycles         ║",
-      "           ╚══════════════════════════════════════════════════════╝",
-      "",
-      "",
-      "                          Press SpaceBar to continue",
-  });
+                     "           ╔══════════════════════════════════════════════════════╗",
+                     "           ║                                                      ║",
+                     "           ║                                                      ║",
+                     "           ║                                                      ║",
+                     "           ║                                                      ║",
+                     "           ║                                                      ║",
+                     "           ║                      BIORHYTHM                       ║",
+                     "           ║                                                      ║",
+                     "           ║                     Version 2.2                      ║",
+                     "           ║                                                      ║",
+                     "           ║                                                      ║",
+                     "           ║         Biorhythm charts for any birth date          ║",
+                     "           ║                                                      ║",
+                     "           ║        Physical, emotional and mental cycles         ║",
+                     "           ╚══════════════════════════════════════════════════════╝",
+                     "",
+                     "",
+                     "                          Press SpaceBar to continue",
+                 });
   for (const auto& [r, c] : {std::pair{1, 1}, {5, 12}, {11, 40}, {12, 67}, {22, 24}, {24, 80}}) {
     EXPECT_EQ(attribute(r, c), kYellowOnRed) << "row " << r << " column " << c;
   }
@@ -70,10 +70,10 @@ TEST_F(AnotherAnalysis, AsksInARedBoxOnABlackScreen) {
   pass_title().answer({}).to_screen().enter();
   run_until_script_ends();
   expect_rows(11, {
-      "                           ╔═══════════════════════╗",
-      "                           ║ Another Analysis Y/N: ║",
-      "                           ╚═══════════════════════╝",
-  });
+                      "                           ╔═══════════════════════╗",
+                      "                           ║ Another Analysis Y/N: ║",
+                      "                           ╚═══════════════════════╝",
+                  });
   expect_blank_rows(1, 10);
   expect_blank_rows(14, 24);
   EXPECT_EQ(attribute(12, 30), kYellowOnRed);
@@ -113,8 +113,8 @@ TEST_P(AnyOtherAnswer, EndsWithABrightWhiteClearedScreenAndStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AnyOtherAnswer,
-                         ::testing::Values("n", "N", console::keys::kEnter,
-                                           console::keys::kEscape, console::keys::kF1, "1"));
+                         ::testing::Values("n", "N", console::keys::kEnter, console::keys::kEscape,
+                                           console::keys::kF1, "1"));
 
 }  // namespace
 }  // namespace kavel

@@ -53,11 +53,13 @@ TEST_F(PrinterChart, SendsTheLegendTheDayLinesAndAFormFeed) {
   pass_title().answer(new_year_1991("3")).to_printer().key("n");
   EXPECT_EQ(run_to_end(), 0);
   EXPECT_EQ(platform.device_text("LPT1"),
-            kLegendOnPaper + paper({
-                "Sun  Dec 30  1990                      X       S                 ",
-                "Mon  Dec 31  1990                      X          S              ",
-                "Tue  Jan 1  1991                       X              S          ",
-            }) + kEnding);
+            kLegendOnPaper +
+                paper({
+                    "Sun  Dec 30  1990                      X       S                 ",
+                    "Mon  Dec 31  1990                      X          S              ",
+                    "Tue  Jan 1  1991                       X              S          ",
+                }) +
+                kEnding);
   EXPECT_TRUE(platform.device_closed("LPT1"));
   EXPECT_EQ(platform.device_opens("LPT1"), 1);
 }
@@ -87,11 +89,11 @@ TEST_F(PrinterChart, ShowsThePrintingNoticeAndPromptsAtRow14WhenThePrinterFails)
   pass_title().answer(new_year_1991("3")).to_printer();
   run_until_script_ends();
   expect_rows(11, {
-      "                           ╔═══════════════════════╗",
-      "                           ║ Printing. Please Wait ║",
-      "                           ╚═══════════════════════╝",
-      kPrompt,
-  });
+                      "                           ╔═══════════════════════╗",
+                      "                           ║ Printing. Please Wait ║",
+                      "                           ╚═══════════════════════╝",
+                      kPrompt,
+                  });
   expect_blank_rows(1, 10);
   expect_blank_rows(15, 24);
   EXPECT_EQ(attribute(14, 1), kYellowOnRed);
@@ -117,12 +119,11 @@ TEST_P(PrinterFault, LosesNoByteAndRepeatsNone) {
   EXPECT_EQ(printed(answers, GetParam().faults), printed(answers, {})) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, PrinterFault,
-    ::testing::Values(FaultCase{"out of paper in mid chart", {{1, 27}}},
-                      FaultCase{"three in a row", {{1, 27}, {2, 24}, {3, 25}}},
-                      FaultCase{"at the first block", {{0, 25}}},
-                      FaultCase{"when the channel closes", {{4, 27}}}));
+INSTANTIATE_TEST_SUITE_P(Faults, PrinterFault,
+                         ::testing::Values(FaultCase{"out of paper in mid chart", {{1, 27}}},
+                                           FaultCase{"three in a row", {{1, 27}, {2, 24}, {3, 25}}},
+                                           FaultCase{"at the first block", {{0, 25}}},
+                                           FaultCase{"when the channel closes", {{4, 27}}}));
 
 TEST_F(PrinterChart, FaultInASecondAnalysisIsHandledTheSameWay) {
   // A three-day chart takes two block writes: the third write is the second chart's first.

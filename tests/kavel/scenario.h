@@ -97,8 +97,7 @@ struct ScriptedRun {
     return result;
   }
   void expect_rows(int first, const std::vector<std::string>& expected) const {
-    EXPECT_EQ(rows(first, static_cast<int>(expected.size())), expected)
-        << "screen:\n" << picture();
+    EXPECT_EQ(rows(first, static_cast<int>(expected.size())), expected) << "screen:\n" << picture();
   }
   void expect_blank_rows(int first, int last) const {
     for (int r = first; r <= last; ++r) EXPECT_EQ(row(r), "") << "row " << r << "\n" << picture();

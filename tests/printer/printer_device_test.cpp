@@ -46,7 +46,8 @@ class FakePort final : public PrintServicePort {
     service_.calls.push_back("write " + std::to_string(bytes.size()));
     if (service_.failing_writes > 0) {
       --service_.failing_writes;
-      service_.open_job.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));  // half sent
+      service_.open_job.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                                  bytes.size() / 2));  // half sent
       return IPP_STATUS_ERROR_DEVICE;
     }
     service_.open_job.append(bytes.begin(), bytes.end());
@@ -54,7 +55,8 @@ class FakePort final : public PrintServicePort {
   }
   ipp_status_t finish() override {
     service_.calls.push_back("finish");
-    if (service_.finish_status == IPP_STATUS_OK) service_.finished_jobs.push_back(service_.open_job);
+    if (service_.finish_status == IPP_STATUS_OK)
+      service_.finished_jobs.push_back(service_.open_job);
     return service_.finish_status;
   }
   void cancel() override {
@@ -66,7 +68,8 @@ class FakePort final : public PrintServicePort {
   FakeService& service_;
 };
 
-std::unique_ptr<Device> open_on(FakeService& service, DestinationKind kind = DestinationKind::Default) {
+std::unique_ptr<Device> open_on(FakeService& service,
+                                DestinationKind kind = DestinationKind::Default) {
   return open_printer_device(std::make_unique<FakePort>(service), kind);
 }
 
@@ -151,9 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"media empty", with_reasons({"media-empty-error"}), kDefault, error::kOutOfPaper},
         StateCase{"media empty, bare keyword", with_reasons({"media-empty"}), kDefault,
                   error::kOutOfPaper},
-        StateCase{"media needed", with_reasons({"media-needed-error"}), kDefault, error::kOutOfPaper},
-        StateCase{"out of paper wins over paused", stopped({"paused", "media-empty-error"}), kDefault,
+        StateCase{"media needed", with_reasons({"media-needed-error"}), kDefault,
                   error::kOutOfPaper},
+        StateCase{"out of paper wins over paused", stopped({"paused", "media-empty-error"}),
+                  kDefault, error::kOutOfPaper},
         StateCase{"jam", with_reasons({"media-jam-error"}), kDefault, error::kDeviceFault},
         StateCase{"door open", with_reasons({"door-open"}), kDefault, error::kDeviceFault},
         StateCase{"cover open", with_reasons({"cover-open-error"}), kDefault, error::kDeviceFault},
@@ -172,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"service not reachable", lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE),
                   kDefault, error::kDeviceTimeout},
         StateCase{"service not reachable, named",
-                  lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), kNamed, error::kDeviceTimeout},
+                  lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), kNamed,
+                  error::kDeviceTimeout},
         StateCase{"refused", lookup_failed(IPP_STATUS_ERROR_FORBIDDEN), kDefault,
                   error::kPermissionDenied},
         StateCase{"not authenticated", lookup_failed(IPP_STATUS_ERROR_NOT_AUTHENTICATED), kDefault,
@@ -234,8 +239,8 @@ TEST(PrinterDevice, ChecksAtOpenAndBeforeEachBlockStreamsThemAndFinishesAtClose)
   EXPECT_EQ(device->write(first), first.size());
   EXPECT_EQ(device->write(second), second.size());
   device->close();
-  EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state", "create", "start", "write 11",
-                                                     "state", "write 6", "finish"}));
+  EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state", "create", "start",
+                                                     "write 11", "state", "write 6", "finish"}));
   EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"first blocksecond"}));
 }
 

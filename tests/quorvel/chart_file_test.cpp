@@ -87,7 +87,8 @@ TEST(ChartFile, EndsA45DayChartWithTheNextPageHeadAndPutsThatHeadBeforeRow46) {
 }
 
 TEST(ChartFile, HoldsSixtyOneRowsOnEveryLaterPage) {
-  std::vector<std::string> lines = lines_of(chart_text(chart_for("01/01/60", "03/01/90", 45 + 61 + 61 + 5)));
+  std::vector<std::string> lines =
+      lines_of(chart_text(chart_for("01/01/60", "03/01/90", 45 + 61 + 61 + 5)));
   std::vector<int> rows_per_page;
   for (const std::string& line : lines) {
     if (line == kHead)
@@ -109,7 +110,8 @@ TEST(ChartFile, HasNoRowsWhenTheLastDayComesBeforeTheFirst) {
 TEST(ChartFile, ShowsThe29thOfFebruaryOnlyInYearsDivisibleByFour) {
   auto dates = [](const char* first) {
     std::vector<std::string> shown;
-    for (const std::string& row : rows_of(chart_text(chart_for("01/01/60", first, 3)))) shown.push_back(row.substr(67));
+    for (const std::string& row : rows_of(chart_text(chart_for("01/01/60", first, 3))))
+      shown.push_back(row.substr(67));
     return shown;
   };
   EXPECT_EQ(dates("02/28/88"), (std::vector<std::string>{"02/28/88", "02/29/88", "03/01/88"}));
@@ -122,7 +124,12 @@ TEST(ChartFile, PlacesEveryRowOfTheLongestChartWithinItsColumns) {
   // negative, and any row beyond the tables would show here.
   ChartDate first{1, 1, 1};
   ChartDate last{12, 31, 99};
-  ChartRequest request{"Anna", "12/31/99", "01/01/01", "12/31/99", first, day_count(first, last) + 1,
+  ChartRequest request{"Anna",
+                       "12/31/99",
+                       "01/01/01",
+                       "12/31/99",
+                       first,
+                       day_count(first, last) + 1,
                        day_count(last, first)};
   std::vector<std::string> rows = rows_of(chart_text(request));
   ASSERT_EQ(rows.size(), 36159u);
@@ -130,7 +137,8 @@ TEST(ChartFile, PlacesEveryRowOfTheLongestChartWithinItsColumns) {
     std::string graph = row.substr(43, 21);
     ASSERT_EQ(row.size(), 75u) << row;
     ASSERT_EQ(graph.find_first_not_of(" +EPI*"), std::string::npos) << row;
-    ASSERT_TRUE(graph.find('E') != std::string::npos || graph.find('*') != std::string::npos) << row;
+    ASSERT_TRUE(graph.find('E') != std::string::npos || graph.find('*') != std::string::npos)
+        << row;
   }
   EXPECT_EQ(rows.back().substr(67), "12/31/99");
 }
@@ -165,14 +173,19 @@ TEST_P(ProposedFileNames, TakeTheNamesFirstCharacterAndTheTimeOfDay) {
   EXPECT_EQ(default_chart_file_name(c.name, c.time), c.proposal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ProposedFileNames,
-    ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"}, FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
-                      FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"}, FileNameCase{" anna", {14, 5, 9}, " 140509.BIO"},
-                      FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"}, FileNameCase{"-x", {9, 8, 7}, "-090807.BIO"},
-                      FileNameCase{"\xe9mile", {1, 2, 3}, "\xe9" "010203.BIO"},
-                      // A slash would send the file into another folder.
-                      FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"}));
+INSTANTIATE_TEST_SUITE_P(Names, ProposedFileNames,
+                         ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"},
+                                           FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
+                                           FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"},
+                                           FileNameCase{" anna", {14, 5, 9}, " 140509.BIO"},
+                                           FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"},
+                                           FileNameCase{"-x", {9, 8, 7}, "-090807.BIO"},
+                                           FileNameCase{"\xe9mile",
+                                                        {1, 2, 3},
+                                                        "\xe9"
+                                                        "010203.BIO"},
+                                           // A slash would send the file into another folder.
+                                           FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"}));
 
 class ChartFileWriting : public ::testing::Test {
  protected:

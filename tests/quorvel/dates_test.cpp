@@ -25,33 +25,33 @@ TEST_P(DateTexts, ReadByPositionAndCheck) {
   EXPECT_EQ(check_chart_date(read_chart_date(c.text)), c.check);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, DateTexts,
-    ::testing::Values(DateText{"01/05/90", {1, 5, 90}, DateCheck::Accepted},
-                      DateText{"02/29/88", {2, 29, 88}, DateCheck::Accepted},
-                      DateText{"02/29/87", {2, 29, 87}, DateCheck::Rejected},
-                      DateText{"04/31/88", {4, 31, 88}, DateCheck::Rejected},
-                      DateText{"12/31/99", {12, 31, 99}, DateCheck::Accepted},
-                      DateText{"01/01/00", {1, 1, 0}, DateCheck::Rejected},
-                      DateText{"01/01/01", {1, 1, 1}, DateCheck::Accepted},
-                      DateText{"1/5/90", {1, 0, 0}, DateCheck::Rejected},
-                      DateText{" 1/ 5/90", {1, 5, 90}, DateCheck::Accepted},
-                      DateText{"01-05-90", {1, 5, 90}, DateCheck::Accepted},
-                      DateText{"01/05/9", {1, 5, 9}, DateCheck::Accepted},
-                      DateText{"01/05/901", {1, 5, 90}, DateCheck::Accepted},
-                      DateText{"", {0, 0, 0}, DateCheck::Rejected},
-                      DateText{"+1/-5/90", {1, -5, 90}, DateCheck::Rejected},
-                      DateText{"1x/5x/9x", {1, 5, 9}, DateCheck::Accepted},
-                      DateText{"ab/cd/ef", {0, 0, 0}, DateCheck::Rejected},
-                      DateText{"13/01/90", {13, 1, 90}, DateCheck::Rejected},
-                      DateText{"00/01/90", {0, 1, 90}, DateCheck::Rejected},
-                      DateText{"01/32/90", {1, 32, 90}, DateCheck::Rejected},
-                      DateText{"02/28/87", {2, 28, 87}, DateCheck::Accepted},
-                      DateText{"02/30/88", {2, 30, 88}, DateCheck::Rejected}));
+INSTANTIATE_TEST_SUITE_P(EdgeCases, DateTexts,
+                         ::testing::Values(DateText{"01/05/90", {1, 5, 90}, DateCheck::Accepted},
+                                           DateText{"02/29/88", {2, 29, 88}, DateCheck::Accepted},
+                                           DateText{"02/29/87", {2, 29, 87}, DateCheck::Rejected},
+                                           DateText{"04/31/88", {4, 31, 88}, DateCheck::Rejected},
+                                           DateText{"12/31/99", {12, 31, 99}, DateCheck::Accepted},
+                                           DateText{"01/01/00", {1, 1, 0}, DateCheck::Rejected},
+                                           DateText{"01/01/01", {1, 1, 1}, DateCheck::Accepted},
+                                           DateText{"1/5/90", {1, 0, 0}, DateCheck::Rejected},
+                                           DateText{" 1/ 5/90", {1, 5, 90}, DateCheck::Accepted},
+                                           DateText{"01-05-90", {1, 5, 90}, DateCheck::Accepted},
+                                           DateText{"01/05/9", {1, 5, 9}, DateCheck::Accepted},
+                                           DateText{"01/05/901", {1, 5, 90}, DateCheck::Accepted},
+                                           DateText{"", {0, 0, 0}, DateCheck::Rejected},
+                                           DateText{"+1/-5/90", {1, -5, 90}, DateCheck::Rejected},
+                                           DateText{"1x/5x/9x", {1, 5, 9}, DateCheck::Accepted},
+                                           DateText{"ab/cd/ef", {0, 0, 0}, DateCheck::Rejected},
+                                           DateText{"13/01/90", {13, 1, 90}, DateCheck::Rejected},
+                                           DateText{"00/01/90", {0, 1, 90}, DateCheck::Rejected},
+                                           DateText{"01/32/90", {1, 32, 90}, DateCheck::Rejected},
+                                           DateText{"02/28/87", {2, 28, 87}, DateCheck::Accepted},
+                                           DateText{"02/30/88", {2, 30, 88}, DateCheck::Rejected}));
 
 TEST(DaysInMonth, FebruaryIsAlways28AndOtherNumbersHaveNoDays) {
   const int expected[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};
-  for (int month = 0; month <= 13; ++month) EXPECT_EQ(days_in_month(month), expected[month]) << month;
+  for (int month = 0; month <= 13; ++month)
+    EXPECT_EQ(days_in_month(month), expected[month]) << month;
   EXPECT_EQ(days_in_month(-1), 0);
 }
 
@@ -70,18 +70,22 @@ TEST_P(DayCounts, CountTheDaysBetweenTwoDates) {
   EXPECT_EQ(day_count(read_chart_date(c.from), read_chart_date(c.to)), c.days);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, DayCounts,
-    ::testing::Values(DayCountCase{"01/01/60", "03/01/90", 11017}, DayCountCase{"01/15/90", "03/01/90", 45},
-                      DayCountCase{"02/25/87", "02/29/88", 370}, DayCountCase{"02/29/88", "02/29/88", 1},
-                      DayCountCase{"03/01/90", "03/01/90", 0}, DayCountCase{"02/28/88", "03/01/88", 2},
-                      DayCountCase{"02/29/88", "03/01/88", 1},
-                      // Wider apart than 16 bits can hold.
-                      DayCountCase{"01/01/01", "12/31/99", 36158},
-                      // Backwards: the negative of the count forwards.
-                      DayCountCase{"03/01/90", "01/01/60", -11017}, DayCountCase{"01/01/90", "01/01/60", -10958},
-                      DayCountCase{"03/01/88", "01/15/88", -46}, DayCountCase{"02/29/88", "02/01/88", -28},
-                      DayCountCase{"12/31/99", "01/01/01", -36158}));
+INSTANTIATE_TEST_SUITE_P(Examples, DayCounts,
+                         ::testing::Values(DayCountCase{"01/01/60", "03/01/90", 11017},
+                                           DayCountCase{"01/15/90", "03/01/90", 45},
+                                           DayCountCase{"02/25/87", "02/29/88", 370},
+                                           DayCountCase{"02/29/88", "02/29/88", 1},
+                                           DayCountCase{"03/01/90", "03/01/90", 0},
+                                           DayCountCase{"02/28/88", "03/01/88", 2},
+                                           DayCountCase{"02/29/88", "03/01/88", 1},
+                                           // Wider apart than 16 bits can hold.
+                                           DayCountCase{"01/01/01", "12/31/99", 36158},
+                                           // Backwards: the negative of the count forwards.
+                                           DayCountCase{"03/01/90", "01/01/60", -11017},
+                                           DayCountCase{"01/01/90", "01/01/60", -10958},
+                                           DayCountCase{"03/01/88", "01/15/88", -46},
+                                           DayCountCase{"02/29/88", "02/01/88", -28},
+                                           DayCountCase{"12/31/99", "01/01/01", -36158}));
 
 // The counting as the program has always done it, for dates in order.
 DayCount leap_days_counted_over_the_years(ChartDate from, ChartDate to) {
@@ -97,7 +101,8 @@ std::vector<ChartDate> sample_dates() {
   for (int year : {1, 3, 4, 5, 59, 60, 61, 87, 88, 89, 96, 99})
     for (int month = 1; month <= 12; ++month)
       for (int day : {1, 15, 28, 29, 31})
-        if (check_chart_date({month, day, year}) == DateCheck::Accepted) dates.push_back({month, day, year});
+        if (check_chart_date({month, day, year}) == DateCheck::Accepted)
+          dates.push_back({month, day, year});
   return dates;
 }
 
@@ -107,8 +112,8 @@ TEST(LeapDays, AgreeWithTheCountOverTheYearsForDatesInOrder) {
     for (ChartDate to : dates)
       if (day_count(from, to) >= 0 && from.year <= to.year) {
         ASSERT_EQ(leap_days(from, to), leap_days_counted_over_the_years(from, to))
-            << from.month << "/" << from.day << "/" << from.year << " to " << to.month << "/" << to.day << "/"
-            << to.year;
+            << from.month << "/" << from.day << "/" << from.year << " to " << to.month << "/"
+            << to.day << "/" << to.year;
       }
 }
 
@@ -124,8 +129,8 @@ TEST(DayCount, IsTheCalendarDifferenceInBothDirectionsExceptTowardsA29February) 
       DayCount calendar = static_cast<DayCount>((calendar_day(to) - calendar_day(from)).count());
       DayCount extra = to.month == 2 && to.day == 29 ? 1 : 0;
       ASSERT_EQ(day_count(from, to), calendar + extra)
-          << from.month << "/" << from.day << "/" << from.year << " to " << to.month << "/" << to.day << "/"
-          << to.year;
+          << from.month << "/" << from.day << "/" << from.year << " to " << to.month << "/"
+          << to.day << "/" << to.year;
     }
 }
 
@@ -140,17 +145,20 @@ TEST_P(PositionTables, GiveTheFixedPositionForEveryRemainder) {
   const PositionTable& table = GetParam();
   ASSERT_EQ(static_cast<int>(table.positions.size()), cycle_length(table.cycle));
   for (int r = 0; r < cycle_length(table.cycle); ++r)
-    EXPECT_EQ(cycle_position(table.cycle, r), table.positions[static_cast<std::size_t>(r)]) << "r = " << r;
+    EXPECT_EQ(cycle_position(table.cycle, r), table.positions[static_cast<std::size_t>(r)])
+        << "r = " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cycles, PositionTables,
     ::testing::Values(
-        PositionTable{Cycle::Physical, {0, 2, 5, 7, 8, 9, 10, 9, 8, 7, 5, 2, -2, -5, -7, -8, -9, -10, -9, -8, -7, -5, -2}},
-        PositionTable{Cycle::Emotional, {0, 2,  4,  6,  7,  8,   9,  10, 9,  8,  7,  6,  4,  2,
+        PositionTable{Cycle::Physical, {0,  2,  5,  7,  8,  9,   10, 9,  8,  7,  5, 2,
+                                        -2, -5, -7, -8, -9, -10, -9, -8, -7, -5, -2}},
+        PositionTable{Cycle::Emotional, {0, 2,  4,  6,  7,  8,  9,  10,  9,  8,  7,  6,  4,  2,
                                          0, -2, -4, -6, -7, -8, -9, -10, -9, -8, -7, -6, -4, -2}},
-        PositionTable{Cycle::Intellectual, {0,  1,  3,  5,  6,  8,  9,  9,   10,  9,  9,  8,  6,  5,  3,  1, 0,
-                                            -1, -3, -5, -6, -8, -9, -9, -10, -10, -9, -9, -8, -6, -5, -3, -1}}));
+        PositionTable{Cycle::Intellectual,
+                      {0,  1,  3,  5,  6,  8,  9,  9,   10,  9,  9,  8,  6,  5,  3,  1, 0,
+                       -1, -3, -5, -6, -8, -9, -9, -10, -10, -9, -9, -8, -6, -5, -3, -1}}));
 
 TEST(CycleRemainder, LiesWithinTheCycleAlsoBeforeTheBirthDay) {
   for (Cycle cycle : {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual}) {
@@ -176,22 +184,26 @@ TEST_P(Labels, NameCriticalAndMiniCriticalDays) {
   EXPECT_EQ(cycle_label(c.cycle, c.remainder), c.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cycles, Labels,
-    ::testing::Values(LabelCase{Cycle::Physical, 0, "PHYSICAL     "}, LabelCase{Cycle::Physical, 11, "PHYSICAL     "},
-                      LabelCase{Cycle::Physical, 17, "physical     "}, LabelCase{Cycle::Physical, 12, "             "},
-                      LabelCase{Cycle::Emotional, 0, "EMOTIONAL    "}, LabelCase{Cycle::Emotional, 14, "EMOTIONAL    "},
-                      LabelCase{Cycle::Emotional, 21, "emotional    "}, LabelCase{Cycle::Emotional, 7, "             "},
-                      LabelCase{Cycle::Intellectual, 0, "INTELLECTUAL "},
-                      LabelCase{Cycle::Intellectual, 16, "INTELLECTUAL "},
-                      LabelCase{Cycle::Intellectual, 25, "intellectual "},
-                      LabelCase{Cycle::Intellectual, 24, "             "},
-                      LabelCase{Cycle::Intellectual, 32, "             "}));
+INSTANTIATE_TEST_SUITE_P(Cycles, Labels,
+                         ::testing::Values(LabelCase{Cycle::Physical, 0, "PHYSICAL     "},
+                                           LabelCase{Cycle::Physical, 11, "PHYSICAL     "},
+                                           LabelCase{Cycle::Physical, 17, "physical     "},
+                                           LabelCase{Cycle::Physical, 12, "             "},
+                                           LabelCase{Cycle::Emotional, 0, "EMOTIONAL    "},
+                                           LabelCase{Cycle::Emotional, 14, "EMOTIONAL    "},
+                                           LabelCase{Cycle::Emotional, 21, "emotional    "},
+                                           LabelCase{Cycle::Emotional, 7, "             "},
+                                           LabelCase{Cycle::Intellectual, 0, "INTELLECTUAL "},
+                                           LabelCase{Cycle::Intellectual, 16, "INTELLECTUAL "},
+                                           LabelCase{Cycle::Intellectual, 25, "intellectual "},
+                                           LabelCase{Cycle::Intellectual, 24, "             "},
+                                           LabelCase{Cycle::Intellectual, 32, "             "}));
 
 TEST(Labels, OfEveryOtherRemainderAreBlank) {
   for (Cycle cycle : {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual}) {
     int blanks = 0;
-    for (int r = 0; r < cycle_length(cycle); ++r) blanks += cycle_label(cycle, r) == "             " ? 1 : 0;
+    for (int r = 0; r < cycle_length(cycle); ++r)
+      blanks += cycle_label(cycle, r) == "             " ? 1 : 0;
     EXPECT_EQ(blanks, cycle_length(cycle) - 3);
   }
 }

@@ -66,7 +66,9 @@ class Dialogue : public ::testing::Test {
     shown = out.str();
     return status;
   }
-  std::string file(const std::string& name) const { return testing::file_bytes(folder.path() / name); }
+  std::string file(const std::string& name) const {
+    return testing::file_bytes(folder.path() / name);
+  }
 
   testing::ScratchFolder folder;
   // The date for the defaults, then the time of day for the file name.
@@ -77,7 +79,8 @@ class Dialogue : public ::testing::Test {
 
 TEST_F(Dialogue, AsksEveryQuestionTakesTheDefaultsAndWritesTheChart) {
   EXPECT_EQ(run_with("Anna\n01/01/60\n\n\n\nn"), 0);
-  std::string expected = std::string(kOpening) + std::string(kDateHelp) + std::string(kBirthPrompt) +
+  std::string expected = std::string(kOpening) + std::string(kDateHelp) +
+                         std::string(kBirthPrompt) +
                          "     Date to begin the chart [03/01/90]: "
                          "     Date to end the chart [03/31/90]:   "
                          "\n"
@@ -116,16 +119,18 @@ class RejectedDates : public Dialogue, public ::testing::WithParamInterface<Reje
 
 TEST_P(RejectedDates, EndTheRunRightAfterTheirQuestionWithoutAFile) {
   EXPECT_EQ(run_with(GetParam().answers), 0);
-  EXPECT_TRUE(shown.ends_with(std::string(GetParam().last_prompt) + std::string(kDateError))) << shown;
+  EXPECT_TRUE(shown.ends_with(std::string(GetParam().last_prompt) + std::string(kDateError)))
+      << shown;
   EXPECT_TRUE(folder.entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AtEachQuestion, RejectedDates,
-    ::testing::Values(RejectedDate{"Anna\n\n", "     Date of birth:                      "},
-                      RejectedDate{"Anna\n1/5/90\n", "     Date of birth:                      "},
-                      RejectedDate{"Anna\n01/01/60\n02/29/87\n", "     Date to begin the chart [03/01/90]: "},
-                      RejectedDate{"Anna\n01/01/60\n\n13/01/90\n", "     Date to end the chart [03/31/90]:   "}));
+    ::testing::Values(
+        RejectedDate{"Anna\n\n", "     Date of birth:                      "},
+        RejectedDate{"Anna\n1/5/90\n", "     Date of birth:                      "},
+        RejectedDate{"Anna\n01/01/60\n02/29/87\n", "     Date to begin the chart [03/01/90]: "},
+        RejectedDate{"Anna\n01/01/60\n\n13/01/90\n", "     Date to end the chart [03/31/90]:   "}));
 
 TEST_F(Dialogue, ReadsTheTimeOfDayForTheFileNameAfterTheLastDate) {
   ScriptedClock ticking{{{1990, 3, 15, 9, 0, 0}, {1990, 3, 15, 9, 0, 1}, {1990, 3, 15, 9, 0, 2}}};
@@ -139,11 +144,14 @@ TEST_F(Dialogue, ReadsTheTimeOfDayForTheFileNameAfterTheLastDate) {
 TEST_F(Dialogue, CutsLongAnswersToTheirLimitsWithoutLeakingIntoTheNextQuestion) {
   std::string name(40, 'n');
   std::string file_name(60, 'f');
-  EXPECT_EQ(run_with(name + "\n01/01/60 and more\n03/01/90xxxxxxxxxxxx\n03/05/90yyyy\n" + file_name + "\nn"), 0);
+  EXPECT_EQ(run_with(name + "\n01/01/60 and more\n03/01/90xxxxxxxxxxxx\n03/05/90yyyy\n" +
+                     file_name + "\nn"),
+            0);
   std::string kept_file(49, 'f');
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{kept_file}));
   std::string chart = file(kept_file);
-  EXPECT_NE(chart.find("  Biorhythm Chart for " + std::string(29, 'n') + "\r\n"), std::string::npos);
+  EXPECT_NE(chart.find("  Biorhythm Chart for " + std::string(29, 'n') + "\r\n"),
+            std::string::npos);
   EXPECT_NE(chart.find("  Born: 01/01/60 \r\n"), std::string::npos);
   EXPECT_NE(chart.find("  Chart from 03/01/90x to 03/05/90y\r\n"), std::string::npos);
   EXPECT_EQ(rows_of_chart_count(chart), 5);
@@ -181,21 +189,23 @@ TEST_P(PrintAnswers, PrintOnlyOnYes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PrintAnswers,
-                         ::testing::Values(PrintAnswer{"y", true}, PrintAnswer{"Y", true}, PrintAnswer{"Yes", true},
-                                           PrintAnswer{"n", false}, PrintAnswer{"N", false},
-                                           PrintAnswer{"\n", false}, PrintAnswer{"q", false},
-                                           PrintAnswer{"", false}));
+                         ::testing::Values(PrintAnswer{"y", true}, PrintAnswer{"Y", true},
+                                           PrintAnswer{"Yes", true}, PrintAnswer{"n", false},
+                                           PrintAnswer{"N", false}, PrintAnswer{"\n", false},
+                                           PrintAnswer{"q", false}, PrintAnswer{"", false}));
 
 TEST_F(Dialogue, SaysSoWhenPrintingFailed) {
   printer.result = {PrintOutcome::Failed, "lp: No default destination."};
   EXPECT_EQ(run_with("Anna\n01/01/60\n\n\n\ny"), 1);
-  EXPECT_TRUE(shown.ends_with("Printing the chart ... failed: lp: No default destination.\n\n\n\n")) << shown;
+  EXPECT_TRUE(shown.ends_with("Printing the chart ... failed: lp: No default destination.\n\n\n\n"))
+      << shown;
 }
 
 TEST_F(Dialogue, ReportsAChartFileThatCannotBeWrittenAndAsksNoMore) {
   EXPECT_EQ(run_with("Anna\n01/01/60\n\n\nno/such/chart.BIO\ny"), 1);
-  EXPECT_TRUE(shown.ends_with("Creating the chart ...\n\nThe chart file \"no/such/chart.BIO\" could not be written: "
-                              "No such file or directory\n"))
+  EXPECT_TRUE(shown.ends_with(
+      "Creating the chart ...\n\nThe chart file \"no/such/chart.BIO\" could not be written: "
+      "No such file or directory\n"))
       << shown;
   EXPECT_TRUE(printer.printed.empty());
   EXPECT_TRUE(folder.entries().empty());
@@ -214,10 +224,11 @@ TEST_P(DefaultYears, AreTwoDigitYearsTheChecksAccept) {
   EXPECT_EQ(check_chart_date(read_chart_date(text)), DateCheck::Accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, DefaultYears,
-                         ::testing::Values(DefaultYear{1990, "03/01/90"}, DefaultYear{1901, "03/01/01"},
-                                           DefaultYear{1999, "03/01/99"}, DefaultYear{2000, "03/01/99"},
-                                           DefaultYear{2026, "03/01/99"}, DefaultYear{1899, "03/01/01"}));
+INSTANTIATE_TEST_SUITE_P(
+    Clock, DefaultYears,
+    ::testing::Values(DefaultYear{1990, "03/01/90"}, DefaultYear{1901, "03/01/01"},
+                      DefaultYear{1999, "03/01/99"}, DefaultYear{2000, "03/01/99"},
+                      DefaultYear{2026, "03/01/99"}, DefaultYear{1899, "03/01/01"}));
 
 TEST(ReadAnswer, KeepsTheLimitAndDropsTheRestOfTheLine) {
   std::istringstream in("abcdefghij\nnext\n\nlast");

@@ -40,7 +40,8 @@ class PrintCommand : public ::testing::Test {
   std::vector<std::string> lp_arguments() const {
     std::string bytes = testing::file_bytes(folder.path() / "lp.args");
     std::vector<std::string> arguments;
-    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+    for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
+         start = end + 1)
       arguments.push_back(bytes.substr(start, end - start));
     return arguments;
   }
@@ -66,12 +67,14 @@ TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNames,
-                         ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO", "a;touch pwned",
-                                           "$(touch pwned)", "`touch pwned`", "-n", "--help", "-", "new\nline.BIO",
-                                           "$1 $2 $@ *", ">pwned", "a|touch pwned&"));
+                         ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO",
+                                           "a;touch pwned", "$(touch pwned)", "`touch pwned`", "-n",
+                                           "--help", "-", "new\nline.BIO", "$1 $2 $@ *", ">pwned",
+                                           "a|touch pwned&"));
 
 TEST_F(PrintCommand, SendsTheCommandsMessagesIntoErrlogAndDeletesIt) {
-  set_fake_lp("echo to-out; echo to-err >&2; ls errlog >'" + (folder.path() / "seen").string() + "'\n");
+  set_fake_lp("echo to-out; echo to-err >&2; ls errlog >'" + (folder.path() / "seen").string() +
+              "'\n");
   testing::put_file("chart", "x");
   EXPECT_EQ(printer.print_chart("chart").outcome, PrintOutcome::Printed);
   EXPECT_EQ(testing::file_bytes(folder.path() / "seen"), "errlog\n");

@@ -64,7 +64,8 @@ TEST_F(TerminalFileDevice, FailuresBecomeErrorNumbers) {
   EXPECT_EQ(open_error(std::string_view("a\0b", 3)), error::kBadFileName);
   EXPECT_EQ(open_error("no_such_folder/chart"), error::kPathNotFound);
   std::filesystem::create_directory("locked");
-  std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::geteuid() != 0) {
     EXPECT_EQ(open_error("locked/chart"), error::kPermissionDenied);
   }
@@ -73,7 +74,7 @@ TEST_F(TerminalFileDevice, FailuresBecomeErrorNumbers) {
 
 TEST(TerminalFileDeviceErrors, ErrnoValuesMapToDeviceErrors) {
   const std::pair<int, int> cases[] = {
-      {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ENOENT, 76}, {ENOTDIR, 76},
+      {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ENOENT, 76},       {ENOTDIR, 76},
       {ENOSPC, 61}, {EIO, 57},   {EBADF, 57}, {ENAMETOOLONG, 64},
   };
   for (const auto& [code, number] : cases) EXPECT_EQ(device_error_number(code), number) << code;

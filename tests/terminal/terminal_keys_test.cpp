@@ -36,8 +36,10 @@ TEST(TerminalKeys, FunctionKeyCodesBecomeScanCodes) {
 TEST(TerminalKeys, ModifiedKeysAreKnownByName) {
   // The numbers of these codes are made up per terminal; only the names are fixed.
   const CodeCase cases[] = {
-      {1000, "kLFT5", ext(0x73)}, {1001, "kRIT5", ext(0x74)},
-      {1002, "kEND5", ext(0x75)}, {1003, "kHOM5", ext(0x77)},
+      {1000, "kLFT5", ext(0x73)},
+      {1001, "kRIT5", ext(0x74)},
+      {1002, "kEND5", ext(0x75)},
+      {1003, "kHOM5", ext(0x77)},
   };
   for (const auto& c : cases) EXPECT_EQ(key_text_for_code(c.code, c.name), c.expected) << c.name;
 }
@@ -50,11 +52,10 @@ TEST(TerminalKeys, UnknownCodesAreDropped) {
 
 TEST(TerminalKeys, CharactersBecomeCodePage437) {
   const std::pair<char32_t, std::string> cases[] = {
-      {U'a', "a"},       {U' ', " "},       {U'~', "~"},       {U'\r', "\r"},
-      {U'\n', "\r"},     {0x7F, "\b"},      {U'\b', "\b"},     {U'\t', "\t"},
-      {0x03, "\x03"},    {0x1B, "\x1b"},    {0, ext(0x03)},    {U'é', "\x82"},
-      {U'ü', "\x81"},    {U'£', "\x9C"},    {U'½', "\xAB"},    {U'€', ""},
-      {U'\u4E2D', ""},
+      {U'a', "a"},    {U' ', " "},     {U'~', "~"},    {U'\r', "\r"},  {U'\n', "\r"},
+      {0x7F, "\b"},   {U'\b', "\b"},   {U'\t', "\t"},  {0x03, "\x03"}, {0x1B, "\x1b"},
+      {0, ext(0x03)}, {U'é', "\x82"},  {U'ü', "\x81"}, {U'£', "\x9C"}, {U'½', "\xAB"},
+      {U'€', ""},     {U'\u4E2D', ""},
   };
   for (const auto& [character, expected] : cases) {
     EXPECT_EQ(key_text_for_character(character), expected) << static_cast<unsigned>(character);

@@ -23,9 +23,9 @@ TEST(TerminalLook, ColourModeFollowsColoursAndPairs) {
 
 TEST(TerminalLook, PcColoursMapToCursesColours) {
   const std::pair<int, int> cases[] = {
-      {0, COLOR_BLACK},       {1, COLOR_BLUE},        {2, COLOR_GREEN},      {3, COLOR_CYAN},
-      {4, COLOR_RED},         {5, COLOR_MAGENTA},     {6, COLOR_YELLOW},     {7, COLOR_WHITE},
-      {8, COLOR_BLACK + 8},   {9, COLOR_BLUE + 8},    {12, COLOR_RED + 8},   {14, COLOR_YELLOW + 8},
+      {0, COLOR_BLACK},      {1, COLOR_BLUE},     {2, COLOR_GREEN},    {3, COLOR_CYAN},
+      {4, COLOR_RED},        {5, COLOR_MAGENTA},  {6, COLOR_YELLOW},   {7, COLOR_WHITE},
+      {8, COLOR_BLACK + 8},  {9, COLOR_BLUE + 8}, {12, COLOR_RED + 8}, {14, COLOR_YELLOW + 8},
       {15, COLOR_WHITE + 8},
   };
   for (const auto& [pc, curses] : cases) EXPECT_EQ(curses_colour(pc), curses) << pc;
@@ -69,9 +69,8 @@ TEST(TerminalLook, EightColoursApproximateBrightWithBold) {
 
 TEST(TerminalLook, MonochromeShowsBackgroundsReversedAndBrightBold) {
   const std::tuple<int, unsigned> cases[] = {
-      {0x07, kPlain},           {0x0F, kBold},           {0x70, kReverse},
-      {0x4E, kReverse | kBold}, {0x17, kReverse},        {0x87, kBlink},
-      {0x00, kInvisible},       {0x44, kReverse | kInvisible},
+      {0x07, kPlain},   {0x0F, kBold},  {0x70, kReverse},   {0x4E, kReverse | kBold},
+      {0x17, kReverse}, {0x87, kBlink}, {0x00, kInvisible}, {0x44, kReverse | kInvisible},
   };
   for (const auto& [attribute, emphasis] : cases) {
     const auto look = look_of(static_cast<std::uint8_t>(attribute), ColourMode::kNone);
@@ -81,9 +80,11 @@ TEST(TerminalLook, MonochromeShowsBackgroundsReversedAndBrightBold) {
 
 TEST(TerminalLook, BorderTakesItsColourAsBackground) {
   std::map<int, int> backgrounds;
-  for_each_pair(ColourMode::kSixteen, [&](int pair, int, int background) { backgrounds[pair] = background; });
+  for_each_pair(ColourMode::kSixteen,
+                [&](int pair, int, int background) { backgrounds[pair] = background; });
   for (int border = 0; border < 16; ++border) {
-    EXPECT_EQ(backgrounds[border_look(border, ColourMode::kSixteen).pair], curses_colour(border)) << border;
+    EXPECT_EQ(backgrounds[border_look(border, ColourMode::kSixteen).pair], curses_colour(border))
+        << border;
   }
   EXPECT_EQ(border_look(12, ColourMode::kEight), look_of(0x47, ColourMode::kEight));
   EXPECT_EQ(border_look(4, ColourMode::kNone), Look{});
@@ -91,8 +92,8 @@ TEST(TerminalLook, BorderTakesItsColourAsBackground) {
 
 TEST(TerminalLook, ScreenIsCentredWhenItFits) {
   const std::tuple<int, int, Placement> cases[] = {
-      {25, 80, {true, 0, 0}},  {30, 100, {true, 2, 10}}, {26, 81, {true, 0, 0}},
-      {27, 82, {true, 1, 1}},  {24, 80, {false, 0, 0}},  {25, 79, {false, 0, 0}},
+      {25, 80, {true, 0, 0}}, {30, 100, {true, 2, 10}}, {26, 81, {true, 0, 0}},
+      {27, 82, {true, 1, 1}}, {24, 80, {false, 0, 0}},  {25, 79, {false, 0, 0}},
       {0, 0, {false, 0, 0}},
   };
   for (const auto& [lines, columns, expected] : cases) {
@@ -120,7 +121,7 @@ TEST(TerminalLook, SmallTerminalNoticeFitsAndTellsTheSize) {
 
 TEST(TerminalLook, AsciiStandInsKeepBoxesAndShadesReadable) {
   const std::pair<int, char> cases[] = {
-      {'A', 'A'}, {' ', ' '}, {'~', '~'}, {0, ' '},   {0xC9, '+'}, {0xBB, '+'}, {0xC8, '+'},
+      {'A', 'A'},  {' ', ' '},  {'~', '~'},  {0, ' '},    {0xC9, '+'}, {0xBB, '+'}, {0xC8, '+'},
       {0xBC, '+'}, {0xBA, '|'}, {0xCD, '-'}, {0xB3, '|'}, {0xC4, '-'}, {0xDA, '+'}, {0xC5, '+'},
       {0xB0, '#'}, {0xB1, '#'}, {0xB2, '#'}, {0xDB, '#'}, {0xDF, '#'}, {0x82, 'e'}, {0x9A, 'U'},
       {0xE1, 'B'}, {0xE3, 'p'}, {0xF8, 'o'}, {0xFD, '2'}, {0xFE, '#'}, {0xFF, ' '}, {0x18, '^'},

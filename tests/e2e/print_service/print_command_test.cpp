@@ -28,7 +28,8 @@ class PrintService : public ::testing::TestWithParam<std::string> {
     const char* state = std::getenv("PRINT_SERVICE_STATE");
     ASSERT_NE(state, nullptr) << "PRINT_SERVICE_STATE is not set";
     fs::path root = bytes_of(fs::path(state) / "root");
-    while (!root.empty() && root.string().back() == '\n') root = root.string().substr(0, root.string().size() - 1);
+    while (!root.empty() && root.string().back() == '\n')
+      root = root.string().substr(0, root.string().size() - 1);
     jobs = root / "jobs";
     ::setenv("CUPS_SERVER", (root / "cups.sock").c_str(), 1);
     work = fs::temp_directory_path() / ("quorvel-print-" + std::to_string(::getpid()));
@@ -42,14 +43,16 @@ class PrintService : public ::testing::TestWithParam<std::string> {
   }
   std::size_t job_count() const {
     std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(jobs)) count += entry.path().filename().string().starts_with("job-");
+    for (const auto& entry : fs::directory_iterator(jobs))
+      count += entry.path().filename().string().starts_with("job-");
     return count;
   }
   fs::path newest_job() const {
     fs::path newest;
     auto newest_time = fs::file_time_type::min();
     for (const auto& entry : fs::directory_iterator(jobs))
-      if (entry.path().filename().string().starts_with("job-") && entry.last_write_time() >= newest_time) {
+      if (entry.path().filename().string().starts_with("job-") &&
+          entry.last_write_time() >= newest_time) {
         newest = entry.path();
         newest_time = entry.last_write_time();
       }
@@ -79,7 +82,8 @@ TEST_P(PrintService, GetsExactlyTheChartFilesBytesWhateverItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PrintService,
-                         ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO", "a;touch pwned",
-                                           "$(touch pwned)", "`touch pwned`", "-leading.BIO", "-", "new\nline.BIO"));
+                         ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO",
+                                           "a;touch pwned", "$(touch pwned)", "`touch pwned`",
+                                           "-leading.BIO", "-", "new\nline.BIO"));
 
 }  // namespace
