@@ -1,34 +1,36 @@
-// A chart of 1,000,000 days written to a file channel: chart text per second and the
-// memory it needs (the resident set must not grow with the length of the chart).
+// kavel's chart of 1,000,000 days through a file channel to a file, beside the same bytes
+// written line by line with fwrite to a file in the same folder; and the memory the chart
+// needs while it runs, which must not grow with its length. Best of a few runs each, the
+// two taking turns so that both see the same load. Exits 1 when a budget fails.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "console/platform/terminal_file_device.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float kDays = 1'000'000;
-constexpr double kBudgetMegabytesPerSecond = 100;
 constexpr int kRuns = 3;
-
-class CountingDevice final : public console::Device {
- public:
-  explicit CountingDevice(std::size_t& total) : total_(total) {}
-  std::size_t write(std::span<const std::uint8_t> bytes) override {
-    total_ += bytes.size();
-    return bytes.size();
-  }
-  void close() override {}
-
- private:
-  std::size_t& total_;
-};
+// The chart works each line out through the console's print operations (dates as printed
+// numbers, three sines, tab stops) where the reference copies finished lines; a tenth of
+// its speed leaves room for that work and still catches a chart that writes or allocates
+// per character.
+constexpr double kBudgetShareOfReference = 0.1;
+constexpr long kBudgetGrowthKilobytes = 1024;
 
 // Nothing but a device: the chart on paper touches neither screen nor keyboard.
 class BenchPlatform final : public console::Platform {
@@ -46,22 +48,12 @@ class BenchPlatform final : public console::Platform {
   void report(std::string_view) override {}
   void wait_for_any_key_on_report() override {}
   std::unique_ptr<console::Device> open_device(std::string_view) override {
-    return std::make_unique<CountingDevice>(bytes);
+    return console::terminal::open_file_device(path);
   }
-  std::size_t bytes = 0;
+  std::string path;
 };
 
-long resident_kilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-}  // namespace
-
-int main() {
-  BenchPlatform platform;
-  console::TextConsole console(platform, "kavel");
+kavel::AnalysisState chart_of(float days) {
   kavel::AnalysisState state;
   state.chart_month = 1;
   state.chart_day = 10;
@@ -73,37 +65,112 @@ int main() {
   state.birth_weekday = 6;
   state.cycle_choice = "A";
   state.output_target = kavel::OutputTarget::Printer;
+  state.days_to_show = days;
+  return state;
+}
 
-  // A short chart first, so the memory figure below shows growth, not start-up.
-  {
-    kavel::AnalysisState warm = state;
-    warm.days_to_show = 1000;
-    console.open_channel("LPT1", 1);
-    kavel::chart_walk(console, warm);
+// Kilobytes from /proc/self/status ("VmRSS", "VmHWM"); -1 when not there.
+long status_kilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == field + ":") {
+      long kilobytes = -1;
+      status >> kilobytes;
+      return kilobytes;
+    }
   }
-  const long resident_before = resident_kilobytes();
+  return -1;
+}
 
-  state.days_to_show = kDays;
-  // The best of a few runs: the machine's other work only ever slows a run down.
-  double seconds = 1e9;
+// The peak resident set while `work` runs, above the resident set it started from. The
+// kernel's peak mark is reset first, so earlier runs do not hide this one's growth.
+long growth_kilobytes(const std::function<void()>& work) {
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long before = status_kilobytes("VmRSS");
+  work();
+  const long peak = status_kilobytes("VmHWM");
+  return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
+}
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string read_whole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The reference: each line handed to stdio on its own, as a plain program writes a report.
+void write_line_by_line(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    std::fwrite(text.data() + start, 1, end - start, file);
+    start = end;
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
+int main() {
+  const fs::path folder = fs::temp_directory_path() / ("chart-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string chart_path = (folder / "chart").string();
+  const std::string reference_path = (folder / "reference").string();
+
+  BenchPlatform platform;
+  platform.path = chart_path;
+  console::TextConsole console(platform, "kavel");
+  const auto write_chart = [&](float days) {
+    kavel::AnalysisState state = chart_of(days);
+    console.open_channel("LPT1", 1);
+    kavel::chart_walk(console, state);
+  };
+
+  // A short chart first, so the memory figure shows growth, not start-up.
+  write_chart(1000);
+  const long growth = growth_kilobytes([&] { write_chart(kDays); });
+  const std::string text = read_whole(chart_path);
+  const long reference_growth = growth_kilobytes([&] { write_line_by_line(reference_path, text); });
+
+  double chart_seconds = 1e9;
+  double reference_seconds = 1e9;
   for (int run = 0; run < kRuns; ++run) {
-    kavel::AnalysisState chart = state;
-    platform.bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    console.open_channel("LPT1", 1);
-    kavel::chart_walk(console, chart);
-    seconds = std::min(
-        seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    chart_seconds = std::min(chart_seconds, seconds_of([&] { write_chart(kDays); }));
+    fs::remove(chart_path);
+    reference_seconds =
+        std::min(reference_seconds, seconds_of([&] { write_line_by_line(reference_path, text); }));
+    fs::remove(reference_path);
   }
-  const double megabytes_per_second = static_cast<double>(platform.bytes) / 1e6 / seconds;
+  fs::remove_all(folder);
 
-  std::printf("1,000,000-day chart to a file channel: %.1f MB in %.2f s (best of %d)\n",
-              static_cast<double>(platform.bytes) / 1e6, seconds, kRuns);
-  std::printf("  chart text speed   %8.1f MB/s   budget >= %.0f MB/s   %s\n", megabytes_per_second,
-              kBudgetMegabytesPerSecond,
-              megabytes_per_second >= kBudgetMegabytesPerSecond ? "ok" : "OVER BUDGET");
-  const long growth = resident_kilobytes() - resident_before;
-  std::printf("  memory growth      %8ld KB     budget constant (< 1024 KB)   %s\n", growth,
-              growth < 1024 ? "ok" : "OVER BUDGET");
-  return 0;
+  const double megabytes = static_cast<double>(text.size()) / 1e6;
+  const double speed = megabytes / chart_seconds;
+  const double reference_speed = megabytes / reference_seconds;
+  const double speed_budget = kBudgetShareOfReference * reference_speed;
+  const bool speed_ok = speed >= speed_budget;
+  const bool memory_ok = growth >= 0 && growth < kBudgetGrowthKilobytes;
+
+  std::printf("1,000,000-day chart to a file channel: %.1f MB in %.3f s, best of %d\n", megabytes,
+              chart_seconds, kRuns);
+  std::printf(
+      "chart text to a file channel: %.1f MB/s (budget >= %.1f MB/s, %gx the reference; "
+      "reference the same bytes by fwrite per line: %.1f MB/s)%s\n",
+      speed, speed_budget, kBudgetShareOfReference, reference_speed,
+      speed_ok ? "" : " OVER BUDGET");
+  std::printf(
+      "memory growth during the chart: %ld KB (budget < %ld KB; reference the same bytes by "
+      "fwrite per line: %ld KB)%s\n",
+      growth, kBudgetGrowthKilobytes, reference_growth, memory_ok ? "" : " OVER BUDGET");
+  return speed_ok && memory_ok ? 0 : 1;
 }
