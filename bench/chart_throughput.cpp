@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kDays = 1'000'000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 // The chart works each line out through the console's print operations (dates as printed
 // numbers, three sines, tab stops) where the reference copies finished lines; a tenth of
 // its speed leaves room for that work and still catches a chart that writes or allocates
