@@ -69,6 +69,7 @@ function judge(value, unit, budget, reference_value,    op, limit, word) {
     word = unit_part
     sub(/[ \t].*$/, "", word)
     sub(/[,;]+$/, "", word)
+    sub(/[ \t].*$/, "", unit)
     if (word != "" && word != unit) return "?"
   }
   value += 0

@@ -54,6 +54,10 @@ check() {
 } | check ABareBudgetIsAnUpperBound 1 '^FAIL +CPU while waiting at the title +0\.10 %' \
   '^ok +wake-ups while waiting +0 /s'
 
+{ bench printer 1
+  echo 'kavel CPU at the prompt: 1.60% of a core (budget 1%; reference a shell: 0.00% of a core)'
+} | check AUnitIsKnownByItsFirstWord 1 '^FAIL +kavel CPU at the prompt +1\.60 % of a core'
+
 { bench quorvel 1
   echo 'longest chart: 0.08 s (budget 50 ms; reference plain copy: 0.01 s)'
 } | check ABudgetInAnotherUnitIsNotGuessed 1 '^\? +longest chart' 'quorvel ended: exit status 1' \
