@@ -42,6 +42,20 @@ struct Start {
   double quiet_ms = 0;  // the last output before the terminal fell quiet
 };
 
+// SIGTERM, and SIGKILL for a process that has not ended a few seconds later.
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  const auto give_up = Clock::now() + std::chrono::seconds(3);
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    poll(nullptr, 0, 10);
+  }
+}
+
 std::optional<Start> time_start(const std::vector<std::string>& command) {
   winsize size{};
   size.ws_row = 25;
@@ -82,9 +96,8 @@ std::optional<Start> time_start(const std::vector<std::string>& command) {
     if (!first_screen && shown.find(kLastCorner) != std::string::npos) first_screen = last_output;
     if (since_start() > static_cast<double>(kGiveUp.count())) break;
   }
-  kill(pid, SIGTERM);
+  stop(pid);
   close(terminal);
-  waitpid(pid, nullptr, 0);
   if (!first_screen) return std::nullopt;
   return Start{*first_screen, last_output};
 }
