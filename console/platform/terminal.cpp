@@ -18,6 +18,7 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/keys.h"
 #include "console/platform/printer.h"
 #include "console/platform/terminal_file_device.h"
 #include "console/platform/terminal_keys.h"
@@ -329,7 +330,7 @@ void TerminalPlatform::take_escape() {
       return;
     }
   }
-  keys_.push_back("\x1b");
+  keys_.push_back(keys::kEscape);
   if (result != ERR) take_key(result, static_cast<unsigned>(code));
 }
 
