@@ -97,7 +97,7 @@ namespace {
 // Where the characters of an entry stand: its first row from the column where the entry
 // began (81, the pending-wrap place, leaves that row without any), each further row from
 // column 1. A row is taken when the entry first needs it, by the rules of writing a
-// character: the row below, or, below row 24 or 25, row 24 after the window scrolled.
+// character: the row below; after row 24 or 25, row 24 once the window has scrolled.
 // An entry has at most five rows, so rows in the window never scroll off its top.
 class EntryRows {
  public:
@@ -135,7 +135,6 @@ class EntryRows {
     }
   }
 
-  bool has(const Place& place) const { return place.row_index < rows_.size(); }
   int row_of(const Place& place) const { return rows_[place.row_index]; }
 
   // The cursor for a position in a text of `length` characters (all of them with a row):

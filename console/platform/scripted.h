@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,8 @@ class ScriptedPlatform final : public Platform {
   ScriptedPlatform& type(std::string_view characters);
   ScriptedPlatform& line(std::string_view characters);  // type() then Enter
   std::size_t keys_left() const { return keys_.size(); }
+  // Called before each key is handed out: a look at the program between two keys.
+  void watch_keys(std::function<void()> before_each_key);
 
   // Devices.
   void plan_fault(std::string name, PlannedFault fault);
@@ -82,6 +85,7 @@ class ScriptedPlatform final : public Platform {
 
  private:
   std::deque<std::string> keys_;
+  std::function<void()> before_each_key_;
   ScreenState shown_;
   int presents_ = 0;
   int bells_ = 0;

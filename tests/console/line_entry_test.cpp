@@ -273,6 +273,50 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
   }
 }
 
+// Found by fuzzing: an entry from the pending-wrap place of row 25, grown by Tabs over two
+// rows and rejected, then asked for again.
+TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheWindow) {
+  using namespace keys;
+  console.move_cursor(25, 1);
+  console.print_text(std::string(80, '-'));
+  for (const std::string& key : {kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 std::string("3"),
+                                 kTab,
+                                 std::string("\x0c"),
+                                 std::string("\xe0"),
+                                 std::string("\x0c"),
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 std::string("3"),
+                                 kTab,
+                                 kTab,
+                                 std::string("\x01"),
+                                 std::string("\x05"),
+                                 std::string("3"),
+                                 std::string("n"),
+                                 kEnter}) {
+    platform.key(key);
+  }
+  platform.line("7");
+  EXPECT_EQ(ask_number(""), 7.0f);
+  EXPECT_EQ(row_text(19), std::string(40, ' ') + "3" + std::string(7, ' ') + "α");
+  EXPECT_EQ(row_text(20), std::string(8, ' ') + "3" + std::string(15, ' ') + "3n");
+  EXPECT_EQ(row_text(21), "");
+  EXPECT_EQ(row_text(22), "Redo from start");
+  EXPECT_EQ(row_text(23), "7");
+  EXPECT_EQ(row_text(24), "");
+  EXPECT_EQ(row_text(25), std::string(80, '-'));
+  EXPECT_EQ(console.screen().cursor_row, 24);
+  EXPECT_EQ(console.screen().cursor_column, 1);
+}
+
 TEST_F(LineEntryTest, CtrlCEndsTheProgramWithBreak) {
   platform.type("12").key(keys::kCtrlC).type("more");
   console.open_channel("out", 1);
