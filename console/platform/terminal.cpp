@@ -377,7 +377,7 @@ void TerminalPlatform::discard_keys() {
 
 bool TerminalPlatform::break_requested() {
   take_input();
-  const auto found = std::find(keys_.begin(), keys_.end(), "\x03");
+  const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
   if (found == keys_.end()) return false;
   keys_.erase(found);
   return true;
