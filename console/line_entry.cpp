@@ -1,17 +1,18 @@
 #include "console/line_entry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+
+#include "console/line_editor.h"
 
 namespace console {
 
 namespace {
-
-constexpr std::size_t kMaximumEntry = 255;
-constexpr int kTabStop = 8;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -93,132 +94,115 @@ ParsedFields parse_fields(std::string_view line, std::span<const FieldType> fiel
 
 namespace {
 
-bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// Where the characters of an entry stand: its first row from the column where the entry
+// began (81, the pending-wrap place, leaves that row without any), each further row from
+// column 1. A row is taken when the entry first needs it, by the rules of writing a
+// character: the row below; after row 24 or 25, row 24 once the window has scrolled.
+// An entry has at most five rows, so rows in the window never scroll off its top.
+class EntryRows {
+ public:
+  EntryRows(int row, int column)
+      : first_row_cells_(static_cast<std::size_t>(kColumns + 1 - column)), rows_{row} {}
 
-std::size_t previous_word(const std::string& text, std::size_t index) {
-  while (index > 0 && !is_word_character(text[index - 1])) --index;
-  while (index > 0 && is_word_character(text[index - 1])) --index;
-  return index;
-}
+  struct Place {
+    std::size_t row_index;
+    int column;
+  };
 
-std::size_t next_word(const std::string& text, std::size_t index) {
-  while (index < text.size() && is_word_character(text[index])) ++index;
-  while (index < text.size() && !is_word_character(text[index])) ++index;
-  return index;
-}
+  Place cell(std::size_t index) const {
+    if (index < first_row_cells_)
+      return {0, kColumns + 1 - static_cast<int>(first_row_cells_ - index)};
+    const std::size_t beyond = index - first_row_cells_;
+    return {1 + beyond / kColumns, 1 + static_cast<int>(beyond % kColumns)};
+  }
+
+  // Takes rows until the first `cells` characters have one; scroll() moves the window up.
+  template <typename Scroll>
+  void make_room(std::size_t cells, Scroll&& scroll) {
+    if (cells == 0) return;
+    const std::size_t needed = cell(cells - 1).row_index + 1;
+    while (rows_.size() < needed) {
+      const int last = rows_.back();
+      if (last < kWindowRows) {
+        rows_.push_back(last + 1);
+        continue;
+      }
+      scroll();
+      for (int& row : rows_) {
+        if (row <= kWindowRows) --row;
+      }
+      rows_.push_back(kWindowRows);
+    }
+  }
+
+  int row_of(const Place& place) const { return rows_[place.row_index]; }
+
+  // The cursor for a position in a text of `length` characters (all of them with a row):
+  // just after the last character of a full row it stands in that row's pending-wrap place.
+  std::pair<int, int> cursor(std::size_t position, std::size_t length) const {
+    const bool at_row_end =
+        position >= first_row_cells_ && (position - first_row_cells_) % kColumns == 0;
+    if (position == length && at_row_end) {
+      if (position == 0) return {rows_.front(), kColumns + 1};
+      const Place last = cell(position - 1);
+      return {row_of(last), kColumns + 1};
+    }
+    const Place place = cell(position);
+    return {row_of(place), place.column};
+  }
+
+ private:
+  std::size_t first_row_cells_;
+  std::vector<int> rows_;
+};
 
 }  // namespace
 
 std::string TextConsole::edit_line() {
-  constexpr int kWindowCells = kWindowRows * kColumns;
-  constexpr int kScreenCells = kRows * kColumns;
-  // The entry is laid out cell after cell from where the cursor stands (column 81 is the
-  // first cell of the next row); it scrolls the window up when it grows past row 24.
-  int start = (screen_.cursor_row - 1) * kColumns + (screen_.cursor_column - 1);
-  const int limit = start < kWindowCells ? kWindowCells : kScreenCells;
-  std::string text;
-  std::size_t index = 0;
+  EntryRows rows(screen_.cursor_row, screen_.cursor_column);
+  LineEdit edit;
   std::size_t shown = 0;
-  bool insert = false;
   const bool was_visible = screen_.cursor_visible;
   const int first_line = screen_.cursor_first_line;
   const int last_line = screen_.cursor_last_line;
 
-  auto place_cursor = [&](std::size_t at) {
-    int offset = start + static_cast<int>(at);
-    if (at == text.size() && at > 0 && offset % kColumns == 0) {
-      --offset;  // just after the last character: the pending-wrap place of its row
-      screen_.cursor_row = offset / kColumns + 1;
-      screen_.cursor_column = kColumns + 1;
-    } else {
-      offset = std::min(offset, limit - 1);
-      screen_.cursor_row = offset / kColumns + 1;
-      screen_.cursor_column = offset % kColumns + 1;
-    }
-  };
-  auto redraw = [&] {
-    while (limit == kWindowCells && start + static_cast<int>(text.size()) - 1 >= limit &&
-           start >= kColumns) {
-      scroll_window();
-      start -= kColumns;
-    }
-    const std::uint8_t attribute = current_attribute();
-    for (std::size_t i = 0; i < std::max(shown, text.size()); ++i) {
-      const int offset = start + static_cast<int>(i);
-      if (offset >= limit) break;
-      const std::uint8_t character = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
-      screen_.cells[offset / kColumns][offset % kColumns] = Cell{character, attribute};
-    }
-    shown = text.size();
-    place_cursor(index);
-    screen_.cursor_visible = true;
-    screen_.cursor_first_line = insert ? first_line / 2 : first_line;
-    screen_.cursor_last_line = last_line;
+  auto place_cursor = [&] {
+    const auto [row, column] = rows.cursor(edit.position, edit.text.size());
+    screen_.cursor_row = row;
+    screen_.cursor_column = column;
     dirty_ = true;
   };
-  auto insert_text = [&](std::string_view characters) {
-    text.insert(index, characters);
-    index += characters.size();
+  auto redraw = [&] {
+    rows.make_room(edit.text.size(), [this] { scroll_window(); });
+    const std::uint8_t attribute = current_attribute();
+    for (std::size_t i = 0; i < std::max(shown, edit.text.size()); ++i) {
+      const auto place = rows.cell(i);
+      const std::uint8_t character =
+          i < edit.text.size() ? static_cast<std::uint8_t>(edit.text[i]) : ' ';
+      screen_.at(rows.row_of(place), place.column) = Cell{character, attribute};
+    }
+    shown = edit.text.size();
+    place_cursor();
+    screen_.cursor_visible = true;
+    screen_.cursor_first_line = edit.insert_mode == InsertMode::On ? first_line / 2 : first_line;
+    screen_.cursor_last_line = last_line;
   };
 
   redraw();
   for (;;) {
-    const std::string key = wait_key();
-    if (key == "\r") break;
-    if (key.size() == 1) {
-      const auto character = static_cast<unsigned char>(key[0]);
-      if (character == 8) {
-        if (index > 0) {
-          text.erase(--index, 1);
-        } else if (!text.empty()) {
-          text.erase(0, 1);
-        }
-      } else if (character == 27) {
-        text.clear();
-        index = 0;
-      } else if (character == 9) {
-        const std::size_t spaces =
-            std::min<std::size_t>(kTabStop - index % kTabStop, kMaximumEntry - text.size());
-        if (spaces == 0) platform_.bell();
-        insert_text(std::string(spaces, ' '));
-      } else if (character >= 32) {
-        if (!insert && index < text.size()) {
-          text[index++] = static_cast<char>(character);
-        } else if (text.size() >= kMaximumEntry) {
-          platform_.bell();
-        } else {
-          insert_text(key);
-        }
-      }
-    } else if (key.size() == 2 && key[0] == '\0') {
-      switch (key[1]) {
-        case 'S':
-          if (index < text.size()) text.erase(index, 1);
-          break;
-        case 'K':
-          if (index > 0) --index;
-          break;
-        case 'M':
-          if (index < text.size()) ++index;
-          break;
-        case 'G': index = 0; break;
-        case 'O': index = text.size(); break;
-        case 's': index = previous_word(text, index); break;
-        case 't': index = next_word(text, index); break;
-        case 'u': text.erase(index); break;
-        case 'R': insert = !insert; break;
-        default: break;
-      }
-    }
+    EditStep step = apply_key(std::move(edit), wait_key());
+    edit = std::move(step.edit);
+    if (step.action == EditAction::End) break;
+    if (step.action == EditAction::Break) break_program();
+    if (step.action == EditAction::Bell) platform_.bell();
     redraw();
   }
-  index = text.size();
-  place_cursor(index);
+  edit.position = edit.text.size();
+  place_cursor();
   screen_.cursor_visible = was_visible;
   screen_.cursor_first_line = first_line;
   screen_.cursor_last_line = last_line;
-  dirty_ = true;
-  return text;
+  return std::move(edit.text);
 }
 
 std::vector<FieldValue> TextConsole::input_fields(std::string_view prompt,

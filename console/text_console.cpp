@@ -335,6 +335,13 @@ std::string TextConsole::wait_key() {
   }
 }
 
+std::string TextConsole::wait_key(std::initializer_list<std::string_view> wanted) {
+  for (;;) {
+    std::string key = wait_key();
+    if (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) return key;
+  }
+}
+
 void TextConsole::pause(std::chrono::milliseconds duration) {
   if (dirty_) present_now();
   platform_.sleep(duration);

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -87,6 +88,10 @@ class TextConsole {
 
   // --- keys, waiting, line entry ---
   std::string poll_key();
+  // Blocks until a key arrives, the screen shown while it waits; Ctrl+C ends the program.
+  std::string wait_key();
+  // The same, until one of the wanted keys arrives; every other key is passed over.
+  std::string wait_key(std::initializer_list<std::string_view> wanted);
   void pause(std::chrono::milliseconds duration);
   std::vector<FieldValue> input_fields(std::string_view prompt, QuestionMark question_mark,
                                        LineEnd line_end, std::span<const FieldType> fields,
@@ -128,7 +133,6 @@ class TextConsole {
   void scroll_window();
   void clear_window();
   void present_if_due();
-  std::string wait_key();  // blocks (presenting first) until a key arrives
 
   Platform& platform_;
   std::string module_name_;

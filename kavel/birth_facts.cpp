@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/keys.h"
 #include "kavel/box.h"
 #include "kavel/calendar.h"
 #include "kavel/colours.h"
@@ -16,7 +17,6 @@ using console::Precision;
 constexpr BoxPlace kChoiceBox{12, 26, 28, 20};
 constexpr BoxPlace kPrinterReadyBox{14, 22, 35, 18};
 constexpr std::string_view kPrintingNotice = " Printing. Please Wait ";
-constexpr std::string_view kEnterKey = "\r";
 
 void print_date(console::TextConsole& console, float month, float day, float year, Ending ending) {
   console.print_text(month_name(month));
@@ -65,16 +65,7 @@ void show_choice_box(console::TextConsole& console) {
 }
 
 OutputTarget wait_for_choice_key(console::TextConsole& console) {
-  for (;;) {
-    const std::string key = console.poll_key();
-    if (key == "1") return OutputTarget::Screen;
-    if (key == "2") return OutputTarget::Printer;
-  }
-}
-
-void wait_for_key(console::TextConsole& console, std::string_view wanted) {
-  while (console.poll_key() != wanted) {
-  }
+  return console.wait_key({"1", "2"}) == "1" ? OutputTarget::Screen : OutputTarget::Printer;
 }
 
 void open_screen_channel(console::TextConsole& console) {
@@ -87,7 +78,7 @@ void open_printer_channel(console::TextConsole& console) {
   draw_box(console, kPrinterReadyBox);
   console.move_cursor(16, 25);
   console.print_text("Turn on printer and press ENTER", Ending::NewLine);
-  wait_for_key(console, kEnterKey);
+  console.wait_key({console::keys::kEnter});
   console.open_channel("LPT1", kChartChannelNumber);
   console.clear_screen();
   console.set_color(kYellow, kRed);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "kavel/birth_facts.h"
 #include "kavel/box.h"
 #include "kavel/calendar.h"
@@ -25,7 +26,6 @@ constexpr float kLinesPerPage = 11;
 constexpr float kDaysPerWeek = 7;
 constexpr float kLastMonth = 12;
 constexpr std::string_view kFormFeed = "\f";
-constexpr std::string_view kEnterKey = "\r";
 constexpr std::string_view kEnterPrompt = " Press ENTER to continue ";
 
 struct LegendLine {
@@ -191,8 +191,7 @@ void birthday_banner(console::TextConsole& console, Channel channel, float age) 
 void wait_for_enter(console::TextConsole& console) {
   console.set_color(kYellow, kRed);
   draw_framed_box(console, 21, 28, kEnterPrompt);
-  while (console.poll_key() != kEnterKey) {
-  }
+  console.wait_key({console::keys::kEnter});
   console.set_color(kYellow, kBlack);
 }
 

@@ -35,8 +35,7 @@ Next ask_for_another(console::TextConsole& console) {
   console.clear_screen();
   console.set_color(kYellow, kRed);
   draw_framed_box(console, 11, 28, kAnotherAnalysis);
-  std::string key;
-  while (key.empty()) key = console.poll_key();
+  const std::string key = console.wait_key();
   return key == "Y" || key == "y" ? Next::AnotherAnalysis : Next::Finish;
 }
 

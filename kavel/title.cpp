@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "console/keys.h"
 #include "kavel/box.h"
 #include "kavel/colours.h"
 
@@ -26,11 +27,6 @@ constexpr Banner kBanners[] = {
     {18, kSecondCreditLine}, {22, kContinueLine},
 };
 
-void wait_for_space_bar(console::TextConsole& console) {
-  while (console.poll_key() != " ") {
-  }
-}
-
 }  // namespace
 
 void banner_line(console::TextConsole& console, std::string_view text, int row) {
@@ -48,7 +44,7 @@ void show_title(console::TextConsole& console) {
   console.clear_screen();
   draw_box(console, kTitleBox);
   for (const Banner& banner : kBanners) banner_line(console, banner.text, banner.row);
-  wait_for_space_bar(console);
+  console.wait_key({console::keys::kSpace});
 }
 
 }  // namespace kavel

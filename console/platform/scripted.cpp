@@ -1,6 +1,7 @@
 #include "console/platform/scripted.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/errors.h"
@@ -95,8 +96,13 @@ void ScriptedPlatform::present(const ScreenState& screen) {
   ++presents_;
 }
 
+void ScriptedPlatform::watch_keys(std::function<void()> before_each_key) {
+  before_each_key_ = std::move(before_each_key);
+}
+
 std::string ScriptedPlatform::read_key() {
   if (keys_.empty()) return "";
+  if (before_each_key_) before_each_key_();
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;

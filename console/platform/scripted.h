@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/platform.h"
 
 namespace console {
@@ -21,31 +23,6 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted()
       : std::runtime_error("the program waits for a key, but the key script is used up") {}
 };
-
-// Key texts for scripts.
-namespace keys {
-inline const std::string kEnter = "\r";
-inline const std::string kEscape = "\x1b";
-inline const std::string kBackspace = "\b";
-inline const std::string kTab = "\t";
-inline const std::string kCtrlC = "\x03";
-inline std::string extended(char scan_code) { return std::string(1, '\0') + scan_code; }
-inline const std::string kUp = extended('H');
-inline const std::string kDown = extended('P');
-inline const std::string kLeft = extended('K');
-inline const std::string kRight = extended('M');
-inline const std::string kHome = extended('G');
-inline const std::string kEnd = extended('O');
-inline const std::string kPageUp = extended('I');
-inline const std::string kPageDown = extended('Q');
-inline const std::string kInsert = extended('R');
-inline const std::string kDelete = extended('S');
-inline const std::string kCtrlLeft = extended('s');
-inline const std::string kCtrlRight = extended('t');
-inline const std::string kCtrlEnd = extended('u');
-inline const std::string kCtrlHome = extended('w');
-inline const std::string kF1 = extended(';');
-}  // namespace keys
 
 // A device fault planned for a scripted device: the write with this index (0-based, counting
 // every write call on that name, failed ones included) throws the error instead.
@@ -64,6 +41,8 @@ class ScriptedPlatform final : public Platform {
   ScriptedPlatform& type(std::string_view characters);
   ScriptedPlatform& line(std::string_view characters);  // type() then Enter
   std::size_t keys_left() const { return keys_.size(); }
+  // Called before each key is handed out: a look at the program between two keys.
+  void watch_keys(std::function<void()> before_each_key);
 
   // Devices.
   void plan_fault(std::string name, PlannedFault fault);
@@ -106,6 +85,7 @@ class ScriptedPlatform final : public Platform {
 
  private:
   std::deque<std::string> keys_;
+  std::function<void()> before_each_key_;
   ScreenState shown_;
   int presents_ = 0;
   int bells_ = 0;

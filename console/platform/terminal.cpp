@@ -18,6 +18,7 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/keys.h"
 #include "console/platform/printer.h"
 #include "console/platform/terminal_file_device.h"
 #include "console/platform/terminal_keys.h"
@@ -329,7 +330,7 @@ void TerminalPlatform::take_escape() {
       return;
     }
   }
-  keys_.push_back("\x1b");
+  keys_.push_back(keys::kEscape);
   if (result != ERR) take_key(result, static_cast<unsigned>(code));
 }
 
@@ -376,7 +377,7 @@ void TerminalPlatform::discard_keys() {
 
 bool TerminalPlatform::break_requested() {
   take_input();
-  const auto found = std::find(keys_.begin(), keys_.end(), "\x03");
+  const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
   if (found == keys_.end()) return false;
   keys_.erase(found);
   return true;

@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace console::terminal {
 namespace {
 
-std::string extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+using keys::extended;
 
 struct CodeKey {
   int code;
@@ -62,8 +63,8 @@ constexpr std::array<int, 26> kLetterScanCodes{
 }  // namespace
 
 std::string key_text_for_code(int code, std::string_view name) {
-  if (code == KEY_ENTER) return "\r";
-  if (code == KEY_BACKSPACE) return "\b";
+  if (code == KEY_ENTER) return keys::kEnter;
+  if (code == KEY_BACKSPACE) return keys::kBackspace;
   for (const auto& key : kCodeKeys) {
     if (key.code == code) return extended(key.scan_code);
   }
@@ -80,9 +81,9 @@ std::string key_text_for_code(int code, std::string_view name) {
 std::string key_text_for_character(char32_t character) {
   switch (character) {
     case U'\r':
-    case U'\n': return "\r";
+    case U'\n': return keys::kEnter;
     case 0x7F:
-    case U'\b': return "\b";
+    case U'\b': return keys::kBackspace;
     case 0:  // Ctrl+Space / Ctrl+@ is an extended key on the PC.
       return extended(0x03);
     default: break;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/platform/scripted.h"
 
@@ -160,6 +163,157 @@ TEST_F(LineEntryTest, AnEntryFillingItsRowEndsWithoutAnEmptyRow) {
   platform.type("0123456789").key(keys::kEnter);
   edited();
   EXPECT_EQ(console.screen().cursor_row, 6);
+  EXPECT_EQ(console.screen().cursor_column, 1);
+}
+
+// Where an entry starts and what is typed; after the entry "|" is printed at the cursor,
+// showing where a later write lands.
+struct PlacedEntry {
+  std::string name;
+  int row;
+  int column;  // 81: the pending-wrap place, reached by printing a full row of "-"
+  std::vector<std::string> keys;
+  std::string line;
+  int cursor_row;  // right after the entry
+  int cursor_column;
+  std::vector<std::pair<int, std::string>> rows;  // after the "|"
+};
+
+std::vector<std::string> keys_of(std::initializer_list<std::pair<std::string, int>> runs) {
+  std::vector<std::string> keys;
+  for (const auto& [key, count] : runs) keys.insert(keys.end(), count, key);
+  return keys;
+}
+
+TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnTheScreen) {
+  using namespace keys;
+  const std::string dashes(80, '-');
+  const PlacedEntry cases[] = {
+      {"row 25, Home after the window scrolled",
+       25,
+       1,
+       keys_of({{"a", 80}, {"b", 80}, {kHome, 1}, {"X", 1}}),
+       "X" + std::string(79, 'a') + std::string(80, 'b'),
+       24,
+       81,
+       {{23, std::string(80, 'b')}, {24, "|"}, {25, "X" + std::string(79, 'a')}}},
+      {"row 25, Backspace back onto row 25",
+       25,
+       1,
+       keys_of({{"a", 80}, {"b", 10}, {kLeft, 10}, {kBackspace, 1}, {"Z", 1}}),
+       std::string(79, 'a') + "Z" + std::string(9, 'b'),
+       24,
+       10,
+       {{23, ""}, {24, std::string(9, 'b') + "|"}, {25, std::string(79, 'a') + "Z"}}},
+      {"row 25, Esc after the window scrolled",
+       25,
+       1,
+       keys_of({{"g", 100}, {kEscape, 1}, {"G", 1}}),
+       "G",
+       25,
+       2,
+       {{23, ""}, {24, ""}, {25, "G|"}}},
+      {"row 25 pending wrap, Home",
+       25,
+       81,
+       keys_of({{"h", 5}, {kHome, 1}, {"H", 1}}),
+       "Hhhhh",
+       24,
+       6,
+       {{23, ""}, {24, "Hhhhh|"}, {25, dashes}}},
+      {"row 24 pending wrap, Left over a wrapped row",
+       24,
+       81,
+       keys_of({{"c", 100}, {kLeft, 30}, {"Y", 1}}),
+       std::string(70, 'c') + "Y" + std::string(29, 'c'),
+       24,
+       21,
+       {{22, dashes},
+        {23, std::string(70, 'c') + "Y" + std::string(9, 'c')},
+        {24, std::string(20, 'c') + "|"}}},
+      {"row 24 pending wrap, Enter at once", 24, 81, {}, "", 24, 81, {{23, dashes}, {24, "|"}}},
+      {"row 24 column 70, Backspace back over the wrap",
+       24,
+       70,
+       keys_of({{"d", 30}, {kBackspace, 15}, {"E", 1}}),
+       std::string(15, 'd') + "E",
+       24,
+       6,
+       {{23, std::string(69, ' ') + std::string(11, 'd')}, {24, "ddddE|"}}},
+      {"row 1, the longest entry erased",
+       1,
+       1,
+       keys_of({{"e", 300}, {kEscape, 1}, {"F", 1}}),
+       "F",
+       1,
+       2,
+       {{1, "F|"}, {2, ""}, {3, ""}, {4, ""}}},
+  };
+  for (const PlacedEntry& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform script;
+    for (const std::string& key : c.keys) script.key(key);
+    script.key(kEnter);
+    TextConsole entry_console(script, "test");
+    if (c.column == 81) {
+      entry_console.move_cursor(c.row, 1);
+      entry_console.print_text(dashes);
+    } else {
+      entry_console.move_cursor(c.row, c.column);
+    }
+    EXPECT_EQ(entry_console.input_line("", LineEnd::StayOnLine), c.line);
+    EXPECT_EQ(entry_console.screen().cursor_row, c.cursor_row);
+    EXPECT_EQ(entry_console.screen().cursor_column, c.cursor_column);
+    entry_console.print_text("|");
+    for (const auto& [row, text] : c.rows) {
+      std::string shown = screen_row(entry_console.screen(), row);
+      while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+      EXPECT_EQ(shown, text) << "row " << row << "\n" << screen_picture(entry_console.screen());
+    }
+  }
+}
+
+// Found by fuzzing: an entry from the pending-wrap place of row 25, grown by Tabs over two
+// rows and rejected, then asked for again.
+TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheWindow) {
+  using namespace keys;
+  console.move_cursor(25, 1);
+  console.print_text(std::string(80, '-'));
+  for (const std::string& key : {kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 std::string("3"),
+                                 kTab,
+                                 std::string("\x0c"),
+                                 std::string("\xe0"),
+                                 std::string("\x0c"),
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 kTab,
+                                 std::string("3"),
+                                 kTab,
+                                 kTab,
+                                 std::string("\x01"),
+                                 std::string("\x05"),
+                                 std::string("3"),
+                                 std::string("n"),
+                                 kEnter}) {
+    platform.key(key);
+  }
+  platform.line("7");
+  EXPECT_EQ(ask_number(""), 7.0f);
+  EXPECT_EQ(row_text(19), std::string(40, ' ') + "3" + std::string(7, ' ') + "α");
+  EXPECT_EQ(row_text(20), std::string(8, ' ') + "3" + std::string(15, ' ') + "3n");
+  EXPECT_EQ(row_text(21), "");
+  EXPECT_EQ(row_text(22), "Redo from start");
+  EXPECT_EQ(row_text(23), "7");
+  EXPECT_EQ(row_text(24), "");
+  EXPECT_EQ(row_text(25), std::string(80, '-'));
+  EXPECT_EQ(console.screen().cursor_row, 24);
   EXPECT_EQ(console.screen().cursor_column, 1);
 }
 
