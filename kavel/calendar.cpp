@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace kavel {
@@ -17,7 +18,7 @@ constexpr int kLastMonth = 12;
 constexpr double kExactLimit = 16777216.0;
 constexpr int kMonthsPerLeapCycle = 48;
 
-float stored(double value) { return static_cast<float>(value); }
+float stored(double value) { return to_single(value); }
 
 std::string_view pick(float value, std::span<const std::string_view> names) {
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
@@ -51,13 +52,39 @@ double leap_cycle_length(float month, float year) {
   return total;
 }
 
+// The walk's step to the next month from a finite month. Months before January hold no
+// days; at or below -1 and within 2^24 every float step is exact, so those steps are
+// taken at once. Further down a float step can stand still and the walk would never end;
+// every float there is a whole number, so the walk goes on to -1 as whole steps would.
+float next_month(float month) {
+  if (month < -kExactLimit) return -1;
+  if (month <= -2) {
+    return stored(static_cast<double>(month) + (std::floor(-static_cast<double>(month)) - 1.0));
+  }
+  return stored(month + 1.0);
+}
+
 }  // namespace
+
+float to_single(double value) {
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  // Halfway from the largest float to 2^128: from here on the nearest float is infinite.
+  constexpr double kInfinityBoundary = kFloatMax + 0x1p103;
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  const double magnitude = std::fabs(value);
+  if (magnitude <= kFloatMax) return static_cast<float>(value);
+  const float saturated = magnitude < kInfinityBoundary ? std::numeric_limits<float>::max()
+                                                        : std::numeric_limits<float>::infinity();
+  return value < 0 ? -saturated : saturated;
+}
 
 bool is_whole(double value) { return value == std::floor(value); }
 
 int month_table_index(float month) {
+  // The entry checks keep months in 0..12; the rest only guards the table itself, and
+  // std::clamp would let a NaN through.
+  if (std::isnan(month)) return 0;
   const double rounded = std::nearbyint(static_cast<double>(month));  // ties to even
-  // The entry checks keep months in 0..12; the clamp only guards the table itself.
   return static_cast<int>(std::clamp(rounded, 0.0, static_cast<double>(kLastMonth)));
 }
 
@@ -106,16 +133,21 @@ CalendarDate chart_end_date(float month, float day, float year, float count) {
       m = 1;
       y = stored(y + 1.0);
     }
-    if (r >= kExactLimit) {
+    // An endless count has no last day to walk to.
+    if (!std::isfinite(r)) return {m, r, y};
+    const float length = month_days(m, y);
+    if (r <= length) return {m, r, y};
+    if (length > 0 && r >= kExactLimit) {
       const double block = leap_cycle_length(m, y);
       const double remainder = std::fmod(static_cast<double>(r), block) + block;
       y = stored(y + 4.0 * std::round((r - remainder) / block));
       r = stored(remainder);
+      continue;
     }
-    const float length = month_days(m, y);
-    if (r <= length) return {m, r, y};
+    // A NaN month, and one endlessly far before January, never reach a month with days.
+    if (!std::isfinite(m)) return {m, r, y};
     r = stored(static_cast<double>(r) - length);
-    m = stored(m + 1.0);
+    m = next_month(m);
   }
 }
 

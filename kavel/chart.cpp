@@ -105,7 +105,7 @@ float start_weekday(const AnalysisState& state) {
   // Counting on from the birth weekday only holds for a chart after the birth date.
   if (start.day_number < birth.day_number) return start.weekday_index;
   const double total = static_cast<double>(state.days_lived) + state.birth_weekday;
-  return static_cast<float>(total - kDaysPerWeek * std::floor(total / kDaysPerWeek));
+  return to_single(total - kDaysPerWeek * std::floor(total / kDaysPerWeek));
 }
 
 void start_new_page(console::TextConsole& console, Walk& walk) {

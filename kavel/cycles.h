@@ -1,6 +1,7 @@
 // The three biorhythm cycles and their chart columns.
 // Invariants: cycles are always taken in the order Physical, Sensitivity, Intellectual
-// (also their precedence on a chart line); a column is 26..62 for any day count >= 0, and
+// (also their precedence on a chart line); a column is 26..62 for any day count and any
+// period (a count or period with no place in a cycle, NaN or infinite, stands at 44), and
 // kNoColumn (0) stands for a cycle that is not plotted.
 #pragma once
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "scenario.h"
 
 namespace kavel {
@@ -96,6 +99,76 @@ INSTANTIATE_TEST_SUITE_P(
                                 "                      January 10  1990 TO January 10  1990"},
                       FactsCase{"start beyond its month", chart_from("2", "31", "1990", "1"), 9,
                                 "                      February 31  1990 TO March 3  1990"}));
+
+// Typed answers at the ends of what the entry takes, in the order asked: chart month, day,
+// year, birth month, day, year (each again after a rejection), days, cycles.
+struct TypedCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::vector<std::string> rows_2_to_9;
+};
+
+class TypedExtremes : public Scenario, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedExtremes, GiveTheBirthFactsAndRangeLine) {
+  pass_title();
+  for (const std::string& typed : GetParam().lines) line(typed);
+  run_until_script_ends();
+  EXPECT_EQ(rows(2, 8), GetParam().rows_2_to_9) << GetParam().what << "\n" << picture();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedExtremes,
+    ::testing::Values(
+        // The day count overflows the float range: infinite days and years, and the
+        // weekday of an infinite count (a NaN) names the lookups' last day.
+        TypedCase{"birth year 1E+38",
+                  {"1", "10", "1990", "3", "5", "1E+38", "3", "A"},
+                  {"                       Your Birthday is March 5  1E+38", "",
+                   "           You were born on a Tuesday, Inf days ( Inf years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1990 TO January 12  1990"}},
+        TypedCase{"chart year 1E+38",
+                  {"1", "10", "1E+38", "3", "5", "1960", "3", "A"},
+                  {"                       Your Birthday is March 5  1960", "",
+                   "           You were born on a Saturday, Inf days ( Inf years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1E+38 TO January 12  1E+38"}},
+        // Two infinite day numbers: their difference is the only NaN typing can make.
+        TypedCase{"both years 1E+38",
+                  {"1", "10", "1E+38", "3", "5", "1E+38", "3", "A"},
+                  {"                       Your Birthday is March 5  1E+38", "",
+                   "           You were born on a Tuesday, NaN days ( NaN years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1E+38 TO January 12  1E+38"}},
+        // Just inside the float range the count stays what float arithmetic makes of it.
+        TypedCase{"birth year 9E+35",
+                  {"1", "10", "1990", "3", "5", "9E+35", "3", "A"},
+                  {"                       Your Birthday is March 5  9E+35", "",
+                   "           You were born on a Wednesday, 3.287182E+38 days ( 9.005979E+35",
+                   "years) ago.", "", "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1990 TO January 12  1990"}},
+        // Negative years are asked again; the facts are those of the year then typed.
+        TypedCase{"birth year -1E+38",
+                  {"1", "10", "1990", "3", "5", "-1E+38", "1960", "3", "A"},
+                  {"                       Your Birthday is March 5  1960", "",
+                   "           You were born on a Saturday, 10903 days ( 29.87 years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1990 TO January 12  1990"}},
+        TypedCase{"chart year -1E+38",
+                  {"1", "10", "-1E+38", "1990", "3", "5", "1960", "3", "A"},
+                  {"                       Your Birthday is March 5  1960", "",
+                   "           You were born on a Saturday, 10903 days ( 29.87 years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1990 TO January 12  1990"}},
+        // 1E+38 days: whole 48-month blocks of 1461 days are skipped, 2393 days are walked
+        // from January, and the year no longer changes by one: every February has 29 days.
+        TypedCase{"1E+38 days",
+                  {"1", "10", "1990", "3", "5", "1960", "1E+38", "A"},
+                  {"                       Your Birthday is March 5  1960", "",
+                   "           You were born on a Saturday, 10903 days ( 29.87 years) ago.", "", "",
+                   "                          Your Biorhythm Cycles from:", "",
+                   "                      January 10  1990 TO July 15  2.737851E+35"}}));
 
 using OutputChoice = Scenario;
 

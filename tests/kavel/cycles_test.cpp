@@ -51,6 +51,38 @@ TEST(CycleColumn, ADayCountBeyondTheFloatRangeStandsAtTheCentre) {
   }
 }
 
+struct AnyCountCase {
+  const char* what;
+  float day_count;
+  int period;
+  int column;
+};
+
+class ColumnForAnyDayCount : public testing::TestWithParam<AnyCountCase> {};
+
+TEST_P(ColumnForAnyDayCount, StaysInsideTheChart) {
+  const AnyCountCase& c = GetParam();
+  EXPECT_EQ(cycle_column(c.day_count, c.period), c.column) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, ColumnForAnyDayCount,
+    testing::Values(
+        // Both years near 1E+38: Inf - Inf days.
+        AnyCountCase{"NaN days", std::numeric_limits<float>::quiet_NaN(), 23, 44},
+        AnyCountCase{"-Inf days", -std::numeric_limits<float>::infinity(), 33, 44},
+        // Every float this large is a whole number of periods.
+        AnyCountCase{"largest float", std::numeric_limits<float>::max(), 23, 44},
+        AnyCountCase{"largest float", std::numeric_limits<float>::max(), 28, 44},
+        // A large count keeps its place: 2^30 = 3 (mod 23).
+        AnyCountCase{"2^30 days", 1073741824.0f, 23, 57},
+        // Below zero the cycle runs on backwards: -1 is the place of 22.
+        AnyCountCase{"-1 day", -1, 23, 39},
+        // The fraction of a tiny negative count rounds up to a whole period, just short of
+        // the centre.
+        AnyCountCase{"-1E-30 days", -1e-30f, 23, 43}, AnyCountCase{"no period", 5, 0, 44},
+        AnyCountCase{"no period, no days", 0, 0, 44}));
+
 TEST(SelectedCycles, FollowTheMenuLetter) {
   using V = std::vector<Cycle>;
   EXPECT_EQ(selected_cycles("P"), V{Cycle::Physical});
