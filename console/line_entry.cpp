@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "console/number_reading.h"
+
 namespace console {
 
 namespace {

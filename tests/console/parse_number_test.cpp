@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "console/number_reading.h"
 
 namespace console {
 namespace {
