@@ -69,6 +69,16 @@ TEST(ParseNumber, OverflowReadsAsInfinityAndUnderflowAsZero) {
   });
 }
 
+// The smallest double is 2^-1074, about 4.94e-324: below half of it a number reads 0.
+TEST(ParseNumber, NumbersBelowTheNormalRangeRoundToTheNearestSubnormal) {
+  expect_readings({
+      {"5e-324", 0x1p-1074, 6},
+      {"3e-324", 0x1p-1074, 6},
+      {"2e-324", 0, 6},
+      {"-5e-324", -0x1p-1074, 7},
+  });
+}
+
 TEST(ParseNumber, ALoneSignOrPointReadsZeroAndCounts) {
   expect_readings({
       {"-", 0, 1},
