@@ -296,9 +296,9 @@ std::vector<std::string> over_budget;
 
 void report(const char* figure, double value, const char* unit, double budget,
             const Reference* reference = nullptr) {
-  std::printf("%s: %.2f %s (budget %g %s", figure, value, unit, budget, unit);
+  std::printf("%s: %.3f %s (budget %g %s", figure, value, unit, budget, unit);
   if (reference != nullptr)
-    std::printf("; reference %s: %.2f %s", reference->what, reference->value, unit);
+    std::printf("; reference %s: %.3f %s", reference->what, reference->value, unit);
   std::printf(")\n");
   if (value > budget) over_budget.emplace_back(figure);
 }
