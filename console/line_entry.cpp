@@ -10,6 +10,8 @@
 
 #include "console/line_editor.h"
 
+#include "console/number_reading.h"
+
 namespace console {
 
 namespace {

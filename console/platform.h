@@ -25,6 +25,8 @@ class Device {
   virtual void close() = 0;
 };
 
+inline constexpr std::chrono::milliseconds kNoTimeLimit = std::chrono::milliseconds::max();
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -34,7 +36,8 @@ class Platform {
 
   // The next waiting key, "" when none; never waits.
   virtual std::string read_key() = 0;
-  // Blocks until a key is waiting or the limit has passed.
+  // Blocks until a key is waiting or the limit has passed. With kNoTimeLimit no timer runs:
+  // only a key ends the wait (a resize or a signal is handled on the way).
   virtual void wait_for_input(std::chrono::milliseconds limit) = 0;
   virtual void discard_keys() = 0;
   // True once when Ctrl+C has been typed, looked at while the program is busy (a long chart

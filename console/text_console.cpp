@@ -10,7 +10,6 @@ namespace console {
 namespace {
 
 constexpr std::chrono::milliseconds kPresentInterval{16};  // about 60 a second while busy
-constexpr std::chrono::milliseconds kIdleWait{20};         // woken at once by a key
 constexpr std::chrono::milliseconds kFatalPause{300};
 constexpr int kZoneWidth = 14;
 constexpr std::size_t kLongestItem = 255;
@@ -318,9 +317,9 @@ std::string TextConsole::poll_key() {
       if (dirty_) present_if_due();
     } else {
       // Nothing drawn since the last empty poll: the program waits. Show everything and
-      // block on the keyboard for a moment instead of spinning.
+      // sleep until a key comes; a timer here would wake an idle program for nothing.
       if (dirty_) present_now();
-      platform_.wait_for_input(kIdleWait);
+      platform_.wait_for_input(kNoTimeLimit);
       key = platform_.read_key();
     }
   }

@@ -7,7 +7,8 @@
 // error handler; a resolved failure runs the whole operation again, a declined one (or
 // one with no handler, or one raised while a failure is being handled) ends in fatal_stop.
 // The model is pushed to the platform whenever the program waits and at most about 60
-// times a second while it is busy.
+// times a second while it is busy. An empty poll_key with nothing drawn since the last one
+// sleeps on the platform until a key comes, with no timer.
 #pragma once
 
 #include <array>

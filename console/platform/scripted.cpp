@@ -109,6 +109,7 @@ std::string ScriptedPlatform::read_key() {
 }
 
 void ScriptedPlatform::wait_for_input(std::chrono::milliseconds limit) {
+  last_wait_limit_ = limit;
   if (keys_.empty()) throw ScriptExhausted();
   clock_ += std::min(limit, std::chrono::milliseconds(1));
 }

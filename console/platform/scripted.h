@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ class ScriptedPlatform final : public Platform {
   int bells() const { return bells_; }
   const std::string& report_text() const { return report_; }
   std::chrono::milliseconds virtual_time() const { return clock_; }
+  // The limit of the last wait_for_input, kNoTimeLimit for a wait on keys alone.
+  std::optional<std::chrono::milliseconds> last_wait_limit() const { return last_wait_limit_; }
 
   // Platform
   void present(const ScreenState& screen) override;
@@ -91,6 +94,7 @@ class ScriptedPlatform final : public Platform {
   int bells_ = 0;
   std::string report_;
   std::chrono::milliseconds clock_{0};
+  std::optional<std::chrono::milliseconds> last_wait_limit_;
   std::map<std::string, DeviceRecord, std::less<>> devices_;
 };
 

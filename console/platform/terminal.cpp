@@ -342,24 +342,58 @@ std::string TerminalPlatform::read_key() {
   return key;
 }
 
+namespace {
+
+// SIGWINCH held back while the input is looked at, so that a resize arriving just before
+// the wait still ends it instead of waiting for the next key.
+class ResizeSignalHeld {
+ public:
+  ResizeSignalHeld() {
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &before_);
+  }
+  ~ResizeSignalHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  ResizeSignalHeld(const ResizeSignalHeld&) = delete;
+  ResizeSignalHeld& operator=(const ResizeSignalHeld&) = delete;
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_{};
+};
+
+}  // namespace
+
 void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
+  const bool timed = limit != kNoTimeLimit;
   if (!session_.active()) {
-    sleep(limit);
+    if (timed)
+      sleep(limit);
+    else
+      ::pause();  // no keys can come any more: only a signal ends this
     return;
   }
   // While the terminal is too small the keys wait in the queue, so only the clock or a
-  // resize ends the wait. take_input always empties curses' own buffer, so waiting on
-  // the descriptor misses nothing.
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  // resize ends the wait. take_input always empties curses' own buffer (curses itself
+  // waits out the escape delay after a lone Esc), so waiting on the descriptor misses
+  // nothing; a resize interrupts ppoll, and the next take_input redraws.
+  const ResizeSignalHeld held;
+  const auto deadline = std::chrono::steady_clock::now() + (timed ? limit : limit.zero());
   for (;;) {
+    take_input();
     if (!keys_.empty() && !too_small()) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
+    timespec left{};
+    if (timed) {
+      const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (rest.count() <= 0) return;
+      left.tv_sec = static_cast<std::time_t>(rest.count() / 1'000'000'000);
+      left.tv_nsec = static_cast<long>(rest.count() % 1'000'000'000);
+    }
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    const int ready = ::ppoll(&input, 1, timed ? &left : nullptr, &held.before());
     if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
-    if (ready != 0) take_input();  // a key, or a signal such as SIGWINCH
   }
 }
 

@@ -3,6 +3,8 @@
 // Unicode (ASCII stand-ins where the terminal cannot show it), 16/8/no colours, the cursor,
 // keys as key texts. A terminal smaller than 80x25 shows a notice instead and holds the
 // keys back until it is resized. A terminal that goes away ends the program (status 129).
+// A wait with no time limit sleeps in the kernel until a key, a resize or a signal: the
+// only timer is curses' escape delay after an Esc.
 //
 // Invariants: while a TerminalSession lives, the terminal is in curses mode until the
 // session ends or leave() is called, and is given back on every way out, signals included.

@@ -83,6 +83,16 @@ TEST(NumberText, RoundingStartsFromTheExactBinaryValue) {
   });
 }
 
+// 1e11 as a float is 99999997952 and 1e24 as a double 999999999999999983222784: the first
+// digit dropped is 7 and 8, so the nines carry into a new power of ten.
+TEST(NumberText, RoundingCarriesIntoTheNextPowerOfTen) {
+  expect_texts({
+      {1e11, kSingle, " 1E+11"},
+      {-1e11, kSingle, "-1E+11"},
+      {1e24, kDouble, " 1D+24"},
+  });
+}
+
 TEST(NumberText, ExponentsReachThreeDigitsOnlyFromOneHundred) {
   expect_texts({
       {1e100, kDouble, " 1D+100"},

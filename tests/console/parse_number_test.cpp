@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "console/number_reading.h"
 
 namespace console {
 namespace {
@@ -66,6 +66,16 @@ TEST(ParseNumber, OverflowReadsAsInfinityAndUnderflowAsZero) {
       {"1E999999999999", kInf, 14},
       {"1E-999999999999", 0, 15},
       {"0.0001E+309", 1e305, 11},
+  });
+}
+
+// The smallest double is 2^-1074, about 4.94e-324: below half of it a number reads 0.
+TEST(ParseNumber, NumbersBelowTheNormalRangeRoundToTheNearestSubnormal) {
+  expect_readings({
+      {"5e-324", 0x1p-1074, 6},
+      {"3e-324", 0x1p-1074, 6},
+      {"2e-324", 0, 6},
+      {"-5e-324", -0x1p-1074, 7},
   });
 }
 

@@ -230,13 +230,23 @@ TEST_F(TextConsoleTest, PollKeyNeverWaitsAndReturnsExtendedKeysAsTwoCharacters) 
   EXPECT_EQ(console.poll_key(), "");
 }
 
-TEST_F(TextConsoleTest, AWaitingProgramBlocksOnTheKeyboardAndShowsTheScreen) {
+TEST_F(TextConsoleTest, AWaitingProgramBlocksOnTheKeyboardWithNoTimerAndShowsTheScreen) {
   console.print_text("shown");
   platform.key("a");
   EXPECT_EQ(console.poll_key(), "a");
-  EXPECT_EQ(console.poll_key(), "");                  // busy poll after drawing
+  EXPECT_EQ(console.poll_key(), "");  // busy poll after drawing
+  EXPECT_FALSE(platform.last_wait_limit().has_value());
   EXPECT_THROW(console.poll_key(), ScriptExhausted);  // now it waits: the script is used up
+  EXPECT_EQ(platform.last_wait_limit(), kNoTimeLimit);
   EXPECT_EQ(screen_row(platform.shown(), 1).substr(0, 5), "shown");
+}
+
+TEST_F(TextConsoleTest, DrawingBetweenEmptyPollsKeepsTheProgramBusy) {
+  for (int i = 0; i < 100; ++i) {
+    console.print_text("x");
+    EXPECT_EQ(console.poll_key(), "");
+  }
+  EXPECT_FALSE(platform.last_wait_limit().has_value());
 }
 
 TEST_F(TextConsoleTest, ABusyProgramIsShownAtMostAboutSixtyTimesASecond) {

@@ -39,4 +39,15 @@ wait_for '^LINE\? naïve$' 15
   fail "the cursor is not after the typed text: $(tm display -p '#{cursor_flag} #{cursor_x} #{cursor_y}')"
 keys Enter
 wait_for '^GOT naïve$' 16
+
+# A lone Esc while the program sleeps in line entry arrives once the escape delay is over:
+# it erases the entry before anything else is typed.
+keys C-e
+tm send-keys -l 'wrong'
+wait_for '^LINE\? wrong$' 15
+keys Escape
+wait_for '^LINE\? *$' 15
+tm send-keys -l 'right'
+keys Enter
+wait_for '^GOT right *$' 16
 echo PASS
