@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "console/keys.h"
+
 namespace console {
 
 namespace {
@@ -323,7 +325,7 @@ std::string TextConsole::poll_key() {
       key = platform_.read_key();
     }
   }
-  if (key == "\x03") break_program();
+  if (key == keys::kCtrlC) break_program();
   return key;
 }
 
