@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "console/line_editor.h"
-
 #include "console/number_reading.h"
 
 namespace console {
