@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "posix/write_all.h"
+
 namespace quorvel {
 namespace {
 
@@ -43,18 +45,6 @@ void append_two_digits(std::string& out, int value) {
 
 std::string failure_reason(int error) { return std::strerror(error); }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 mode_t new_file_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -65,7 +55,7 @@ mode_t new_file_mode() {
 WriteResult write_in_place(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return {WriteOutcome::Failed, failure_reason(errno)};
-  bool written = write_all(fd, bytes);
+  bool written = posix::write_all(fd, bytes) == posix::WriteEnd::Complete;
   int error = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -239,7 +229,8 @@ WriteResult write_chart_file(const std::string& path, const ChartRequest& reques
     return {WriteOutcome::Failed, failure_reason(errno)};
   }
   mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : new_file_mode();
-  bool written = ::fchmod(fd, mode) == 0 && write_all(fd, bytes);
+  bool written =
+      ::fchmod(fd, mode) == 0 && posix::write_all(fd, bytes) == posix::WriteEnd::Complete;
   int error = errno;
   if (::close(fd) != 0 && written) {
     written = false;
