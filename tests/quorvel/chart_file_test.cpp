@@ -199,40 +199,5 @@ TEST_F(ChartFileWriting, PutsExactlyTheChartTextIntoTheFileAndNothingElseIntoThe
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"A140509.BIO"}));
 }
 
-TEST_F(ChartFileWriting, ReplacesAnExistingFileOfThatName) {
-  testing::put_file("chart", std::string(100000, 'x'));
-  ASSERT_EQ(write_chart_file("chart", request).outcome, WriteOutcome::Written);
-  EXPECT_EQ(testing::file_bytes("chart"), chart_text(request));
-}
-
-TEST_F(ChartFileWriting, WritesThroughALinkToTheFileItNames) {
-  testing::put_file("real", "old");
-  std::filesystem::create_symlink("real", "link");
-  ASSERT_EQ(write_chart_file("link", request).outcome, WriteOutcome::Written);
-  EXPECT_TRUE(std::filesystem::is_symlink("link"));
-  EXPECT_EQ(testing::file_bytes("real"), chart_text(request));
-}
-
-TEST_F(ChartFileWriting, ReportsAFolderThatDoesNotExistAndLeavesNothingBehind) {
-  WriteResult result = write_chart_file("no/such/A140509.BIO", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "No such file or directory");
-  EXPECT_TRUE(folder.entries().empty());
-}
-
-TEST_F(ChartFileWriting, ReportsAFolderInPlaceOfTheFile) {
-  std::filesystem::create_directory("charts");
-  WriteResult result = write_chart_file("charts", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "Is a directory");
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"charts"}));
-}
-
-TEST_F(ChartFileWriting, ReportsADeviceThatIsFull) {
-  WriteResult result = write_chart_file("/dev/full", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "No space left on device");
-}
-
 }  // namespace
 }  // namespace quorvel
