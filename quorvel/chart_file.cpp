@@ -38,10 +38,12 @@ void append_two_digits(std::string& out, int value) {
 }  // namespace
 
 std::string default_chart_file_name(std::string_view name_text, TimeOfDay time) {
-  char first = name_text.empty() ? ' ' : name_text.front();
+  char first = name_text.empty() ? '_' : name_text.front();
   if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-  // A slash or a NUL would turn the proposal into a path elsewhere or cut it short.
-  if (first == '/' || first == '\0') first = '_';
+  // Anything else could make a path elsewhere ("/"), a hidden file ("."), an option ("-"),
+  // a name that starts with a space or half a UTF-8 character.
+  bool letter_or_digit = (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+  if (!letter_or_digit) first = '_';
   std::string name(1, first);
   append_two_digits(name, time.hour);
   append_two_digits(name, time.minute);

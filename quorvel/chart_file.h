@@ -31,6 +31,8 @@ struct ChartRequest {
 inline constexpr int kFirstPageRows = 45;
 inline constexpr int kLaterPageRows = 61;
 
+// The name's first character, a letter as a capital, then "HHMMSS.BIO"; a first character
+// that is not an ASCII letter or digit becomes "_".
 std::string default_chart_file_name(std::string_view name_text, TimeOfDay time);
 
 // The whole file content, CR LF line ends included.

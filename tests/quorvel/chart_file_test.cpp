@@ -173,19 +173,22 @@ TEST_P(ProposedFileNames, TakeTheNamesFirstCharacterAndTheTimeOfDay) {
   EXPECT_EQ(default_chart_file_name(c.name, c.time), c.proposal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ProposedFileNames,
-                         ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"},
-                                           FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
-                                           FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"},
-                                           FileNameCase{" anna", {14, 5, 9}, " 140509.BIO"},
-                                           FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"},
-                                           FileNameCase{"-x", {9, 8, 7}, "-090807.BIO"},
-                                           FileNameCase{"\xe9mile",
-                                                        {1, 2, 3},
-                                                        "\xe9"
-                                                        "010203.BIO"},
-                                           // A slash would send the file into another folder.
-                                           FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedFileNames,
+    ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"},
+                      FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
+                      FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"},
+                      FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"},
+                      // Not a letter or digit of ASCII: a path elsewhere, a hidden file, an
+                      // option, a leading space, half a UTF-8 character.
+                      FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{".anna", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{"-x", {9, 8, 7}, "_090807.BIO"},
+                      FileNameCase{" anna", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{"\xc3\xa9mile", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"\xe9mile", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"*", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"~", {1, 2, 3}, "_010203.BIO"}));
 
 class ChartFileWriting : public ::testing::Test {
  protected:
