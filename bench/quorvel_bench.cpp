@@ -1,5 +1,6 @@
 // quorvel: the longest chart the date checks admit (01/01/01 to 12/31/99, 36,159 rows)
-// written to a file, against a plain write of the same number of bytes. Best of several runs.
+// written to a file, against a plain write of the same number of bytes measured in the same
+// run. Best of several runs; one line per figure; non-zero when the budget fails.
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,11 +56,16 @@ int main() {
   });
   fs::remove_all(folder);
 
-  std::printf("quorvel longest chart: %d rows, %zu bytes\n", static_cast<int>(request.day_total),
-              bytes);
-  std::printf("  write_chart_file  %7.2f ms   budget %.0f ms%s\n", chart_ms, kBudgetMs,
-              chart_ms <= kBudgetMs ? "" : "   OVER BUDGET");
-  std::printf("  plain copy        %7.2f ms   (same number of bytes)\n", copy_ms);
-  if (!written) std::printf("  the chart file could not be written\n");
+  if (!written) {
+    std::printf(
+        "quorvel longest chart: not written (budget %.0f ms; reference plain write of "
+        "%zu bytes: %.2f ms)\n",
+        kBudgetMs, bytes, copy_ms);
+    return 1;
+  }
+  std::printf(
+      "quorvel longest chart of %d rows: %.2f ms (budget %.0f ms; "
+      "reference plain write of %zu bytes: %.2f ms)\n",
+      static_cast<int>(request.day_total), chart_ms, kBudgetMs, bytes, copy_ms);
   return written && chart_ms <= kBudgetMs ? 0 : 1;
 }

@@ -1,12 +1,6 @@
 #include "quorvel/chart_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace quorvel {
 namespace {
@@ -41,47 +35,15 @@ void append_two_digits(std::string& out, int value) {
   out += static_cast<char>('0' + value % 10);
 }
 
-std::string failure_reason(int error) { return std::strerror(error); }
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-mode_t new_file_mode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Devices and pipes cannot be replaced by renaming; they get the bytes directly.
-WriteResult write_in_place(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return {WriteOutcome::Failed, failure_reason(errno)};
-  bool written = write_all(fd, bytes);
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) return {WriteOutcome::Failed, failure_reason(error)};
-  return {};
-}
-
 }  // namespace
 
 std::string default_chart_file_name(std::string_view name_text, TimeOfDay time) {
-  char first = name_text.empty() ? ' ' : name_text.front();
+  char first = name_text.empty() ? '_' : name_text.front();
   if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-  // A slash or a NUL would turn the proposal into a path elsewhere or cut it short.
-  if (first == '/' || first == '\0') first = '_';
+  // Anything else could make a path elsewhere ("/"), a hidden file ("."), an option ("-"),
+  // a name that starts with a space or half a UTF-8 character.
+  bool letter_or_digit = (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+  if (!letter_or_digit) first = '_';
   std::string name(1, first);
   append_two_digits(name, time.hour);
   append_two_digits(name, time.minute);
@@ -212,48 +174,8 @@ std::string chart_text(const ChartRequest& request) {
   return out;
 }
 
-// The content goes into a fresh file beside the target, which is renamed over it only once
-// every byte is on disk.
 WriteResult write_chart_file(const std::string& path, const ChartRequest& request) {
-  std::string bytes = chart_text(request);
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  fs::path target(path);
-  if (fs::is_symlink(fs::symlink_status(target, ignored))) {
-    fs::path resolved = fs::weakly_canonical(target, ignored);
-    if (!ignored) target = resolved;
-  }
-  struct stat existing {};
-  bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
-    if (S_ISDIR(existing.st_mode)) return {WriteOutcome::Failed, failure_reason(EISDIR)};
-    return write_in_place(target.string(), bytes);
-  }
-
-  fs::path directory = target.parent_path();
-  std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    // A folder we may not add to can still hold a file we may overwrite.
-    if (exists) return write_in_place(target.string(), bytes);
-    return {WriteOutcome::Failed, failure_reason(errno)};
-  }
-  mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : new_file_mode();
-  bool written = ::fchmod(fd, mode) == 0 && write_all(fd, bytes);
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(pattern.c_str(), target.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(pattern.c_str());
-    return {WriteOutcome::Failed, failure_reason(error)};
-  }
-  return {};
+  return replace_file(path, chart_text(request));
 }
 
 }  // namespace quorvel

@@ -1,13 +1,14 @@
 // The chart file: title block, explanation, column head, then one 75-character row per
 // chart day; pages of 45 rows and then 61, each later page opened by four empty lines and
-// the column head. Every line ends in CR LF; nothing follows the last row. A file is either
-// written whole or not at all: a failed write leaves any earlier file of that name as it was.
+// the column head. Every line ends in CR LF; nothing follows the last row. The file replaces
+// any earlier one of that name as one step (file_replacement.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "quorvel/dates.h"
+#include "quorvel/file_replacement.h"
 
 namespace quorvel {
 
@@ -27,16 +28,11 @@ struct ChartRequest {
   DayCount first_index = 0;
 };
 
-enum class WriteOutcome { Written, Failed };
-
-struct WriteResult {
-  WriteOutcome outcome = WriteOutcome::Written;
-  std::string reason;  // empty when written
-};
-
 inline constexpr int kFirstPageRows = 45;
 inline constexpr int kLaterPageRows = 61;
 
+// The name's first character, a letter as a capital, then "HHMMSS.BIO"; a first character
+// that is not an ASCII letter or digit becomes "_".
 std::string default_chart_file_name(std::string_view name_text, TimeOfDay time);
 
 // The whole file content, CR LF line ends included.

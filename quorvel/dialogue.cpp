@@ -19,26 +19,63 @@ constexpr std::string_view kDateError = "\n\nError in date format or range.\n\n"
 constexpr int kFirstModelYear = 1901;
 constexpr int kLastModelYear = 1999;
 
-enum class DateAnswer { Accepted, Rejected };
+enum class Shown { Yes, Failed };
 
-struct DateQuestion {
+// What was written reaches the output now, so that a failure is known at once.
+Shown show(std::ostream& out) {
+  out.flush();
+  return out ? Shown::Yes : Shown::Failed;
+}
+
+// How a question ended when it did not give an answer to go on with.
+enum class Stop { None, Normal, InputEnded, OutputFailed };
+
+int status_of(Stop stop, std::ostream& out, std::ostream& err) {
+  switch (stop) {
+    case Stop::InputEnded:
+      // The prompt's line is closed first, so that the message stands on a line of its own.
+      out << "\n";
+      show(out);
+      err << kEndOfInputMessage;
+      err.flush();
+      return kStatusFailed;
+    case Stop::OutputFailed: return kStatusFailed;
+    case Stop::None:
+    case Stop::Normal: break;
+  }
+  return kStatusDone;
+}
+
+struct Answer {
   std::string text;
-  ChartDate date;
-  DateAnswer answer;
+  Stop stop = Stop::None;
 };
 
-DateQuestion ask_date(std::istream& in, std::ostream& out, std::string_view prompt,
-                      const std::string& default_text) {
+Answer ask(std::istream& in, std::ostream& out, std::string_view prompt, std::size_t limit) {
   out << prompt;
-  out.flush();
-  std::string text = read_answer(in, kDateLimit);
-  if (text.empty()) text = default_text;
+  if (show(out) == Shown::Failed) return {{}, Stop::OutputFailed};
+  std::optional<std::string> text = read_answer(in, limit);
+  if (!text) return {{}, Stop::InputEnded};
+  return {*text, Stop::None};
+}
+
+struct DateAnswer {
+  std::string text;
+  ChartDate date;
+  Stop stop = Stop::None;
+};
+
+DateAnswer ask_date(std::istream& in, std::ostream& out, std::string_view prompt,
+                    const std::string& default_text) {
+  Answer answer = ask(in, out, prompt, kDateLimit);
+  if (answer.stop != Stop::None) return {{}, {}, answer.stop};
+  std::string text = answer.text.empty() ? default_text : answer.text;
   ChartDate date = read_chart_date(text);
   if (check_chart_date(date) == DateCheck::Rejected) {
     out << kDateError;
-    return {text, date, DateAnswer::Rejected};
+    return {text, date, show(out) == Shown::Yes ? Stop::Normal : Stop::OutputFailed};
   }
-  return {text, date, DateAnswer::Accepted};
+  return {text, date, Stop::None};
 }
 
 std::string with_default(const char* format, const std::string& default_text) {
@@ -63,10 +100,12 @@ std::string default_last_text(ChartDate first_day) {
   return text;
 }
 
-std::string read_answer(std::istream& in, std::size_t limit) {
+std::optional<std::string> read_answer(std::istream& in, std::size_t limit) {
   std::string answer;
   bool cut = false;
+  bool any = false;
   std::streambuf* source = in.rdbuf();
+  if (source == nullptr || !in) return std::nullopt;
   using Traits = std::istream::traits_type;
   for (;;) {
     Traits::int_type c = source->sbumpc();
@@ -74,73 +113,79 @@ std::string read_answer(std::istream& in, std::size_t limit) {
       in.setstate(std::ios::eofbit);
       break;
     }
+    any = true;
     if (Traits::to_char_type(c) == '\n') break;
     if (answer.size() < limit)
       answer += Traits::to_char_type(c);
     else
       cut = true;
   }
+  if (!any) return std::nullopt;
   if (!cut && !answer.empty() && answer.back() == '\r') answer.pop_back();
   return answer;
 }
 
-int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys,
+int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clock, KeyReader& keys,
         Printer& printer) {
-  out << kBanner << "Enter the name for the chart: ";
-  out.flush();
-  std::string name = read_answer(in, kNameLimit);
-  if (name.empty()) return 0;
+  out << kBanner;
+  Answer name = ask(in, out, "Enter the name for the chart: ", kNameLimit);
+  if (name.stop != Stop::None) return status_of(name.stop, out, err);
+  if (name.text.empty()) return kStatusDone;
   out << kDateHelp;
 
-  DateQuestion birth = ask_date(in, out, "     Date of birth:                      ", "");
-  if (birth.answer == DateAnswer::Rejected) return 0;
+  DateAnswer birth = ask_date(in, out, "     Date of birth:                      ", "");
+  if (birth.stop != Stop::None) return status_of(birth.stop, out, err);
 
   std::string first_default = default_first_text(clock.now());
-  DateQuestion first =
+  DateAnswer first =
       ask_date(in, out, with_default("     Date to begin the chart [%8.8s]: ", first_default),
                first_default);
-  if (first.answer == DateAnswer::Rejected) return 0;
+  if (first.stop != Stop::None) return status_of(first.stop, out, err);
   DayCount first_index = day_count(birth.date, first.date);
 
   std::string last_default = default_last_text(first.date);
-  DateQuestion last = ask_date(
+  DateAnswer last = ask_date(
       in, out, with_default("     Date to end the chart [%8.8s]:   ", last_default), last_default);
-  if (last.answer == DateAnswer::Rejected) return 0;
+  if (last.stop != Stop::None) return status_of(last.stop, out, err);
   DayCount day_total = day_count(first.date, last.date) + 1;
 
   out << "\n";
   LocalTime now = clock.now();
-  std::string proposal = default_chart_file_name(name, TimeOfDay{now.hour, now.minute, now.second});
-  out << "Enter the filename for the chart [" << proposal << "]: ";
-  out.flush();
-  std::string file_name = read_answer(in, kFileNameLimit);
-  if (file_name.empty()) file_name = proposal;
+  std::string proposal =
+      default_chart_file_name(name.text, TimeOfDay{now.hour, now.minute, now.second});
+  Answer file =
+      ask(in, out, "Enter the filename for the chart [" + proposal + "]: ", kFileNameLimit);
+  if (file.stop != Stop::None) return status_of(file.stop, out, err);
+  std::string file_name = file.text.empty() ? proposal : file.text;
 
   out << "\n\nCreating the chart ...";
-  out.flush();
-  ChartRequest request{name, birth.text, first.text, last.text, first.date, day_total, first_index};
+  if (show(out) == Shown::Failed) return kStatusFailed;
+  ChartRequest request{name.text,  birth.text, first.text, last.text,
+                       first.date, day_total,  first_index};
   WriteResult written = write_chart_file(file_name, request);
   if (written.outcome == WriteOutcome::Failed) {
     out << "\n\nThe chart file \"" << file_name << "\" could not be written: " << written.reason
         << "\n";
-    return 1;
+    show(out);
+    return kStatusFailed;
   }
 
   out << "\n\nWould you like to print the chart now [Y]es or [N]o? ";
-  out.flush();
-  int status = 0;
+  if (show(out) == Shown::Failed) return kStatusFailed;
   std::optional<char> key = keys.read_key();
+  if (!key) return status_of(Stop::InputEnded, out, err);
+  int status = kStatusDone;
   if (key == 'Y' || key == 'y') {
     out << "\n\nPrinting the chart ... ";
-    out.flush();
+    if (show(out) == Shown::Failed) return kStatusFailed;
     PrintResult printed = printer.print_chart(file_name);
     if (printed.outcome == PrintOutcome::Failed) {
       out << "failed: " << printed.reason;
-      status = 1;
+      status = kStatusFailed;
     }
   }
   out << "\n\n\n\n";
-  out.flush();
+  if (show(out) == Shown::Failed) return kStatusFailed;
   return status;
 }
 

@@ -1,14 +1,19 @@
 // The whole run of quorvel: banner, name, three dates with defaults from the clock, the file
 // name, the chart file and the print question. Each question is asked once; an answer never
-// holds more than its limit, and the rest of its line is dropped. Exit status 0 on every
-// normal end (an empty name and a rejected date included), 1 when the chart could not be
-// written or printed.
+// holds more than its limit, and the rest of its line is dropped.
+//
+// Exit status 0 on every normal end (an empty name and a rejected date included); 1 when
+// the chart could not be written or printed, when the input ends before the dialogue is
+// complete (with one line on `err`, and no file unless the end came at the print question),
+// and when `out` fails (the run stops at once; the caller knows why and says so).
 #pragma once
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "quorvel/clock.h"
 #include "quorvel/dates.h"
@@ -21,13 +26,21 @@ inline constexpr std::size_t kNameLimit = 29;
 inline constexpr std::size_t kDateLimit = 9;
 inline constexpr std::size_t kFileNameLimit = 49;
 
+inline constexpr int kStatusDone = 0;
+inline constexpr int kStatusFailed = 1;
+inline constexpr std::string_view kEndOfInputMessage =
+    "quorvel: the input ended before the dialogue was complete\n";
+
 // Two-digit years stand for 1901..1999; a clock outside those years gives the nearest.
 std::string default_first_text(LocalTime today);
 std::string default_last_text(ChartDate first_day);
 
-// One line without its line end (LF or CR LF), cut to `limit` characters.
-std::string read_answer(std::istream& in, std::size_t limit);
+// One line without its line end (LF or CR LF), cut to `limit` characters. Nothing when the
+// input ends (or fails) before any character of a line; a last line without a line end is
+// still an answer.
+std::optional<std::string> read_answer(std::istream& in, std::size_t limit);
 
-int run(std::istream& in, std::ostream& out, const Clock& clock, KeyReader& keys, Printer& printer);
+int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clock, KeyReader& keys,
+        Printer& printer);
 
 }  // namespace quorvel

@@ -3,58 +3,62 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
+
+#include "posix/signal_guard.h"
 
 namespace quorvel {
 namespace {
 
-constexpr std::array kRestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                          SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// Read by the SIGCONT handler, hence plain globals, set before it is installed.
+termios g_single_key{};
+volatile std::sig_atomic_t g_key_fd = -1;
 
-// Shared with the signal handler, hence plain globals.
-termios g_saved_mode{};
-volatile std::sig_atomic_t g_terminal_fd = -1;
-
-extern "C" void restore_and_die(int signal_number) {
-  if (g_terminal_fd >= 0) ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_mode);
-  // The handler was reset on entry; the signal, once the handler returns, does what it would
-  // have done without us.
-  ::raise(signal_number);
+// After Ctrl+Z and `fg` the shell has put its own line mode back; ours goes on again. A
+// program continued in the background leaves the terminal alone (tcsetattr would stop it).
+extern "C" void take_single_keys_again(int) {
+  int saved_errno = errno;
+  int fd = g_key_fd;
+  if (fd >= 0) {
+    pid_t foreground = ::tcgetpgrp(fd);
+    if (foreground == -1 || foreground == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &g_single_key);
+  }
+  errno = saved_errno;
 }
 
+// Line mode comes back on every way out, a signal that ends the program included.
 class SingleKeyMode {
  public:
-  explicit SingleKeyMode(int fd) {
-    if (::tcgetattr(fd, &g_saved_mode) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = restore_and_die;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    g_terminal_fd = fd;
-    for (std::size_t i = 0; i < kRestoringSignals.size(); ++i)
-      ::sigaction(kRestoringSignals[i], &action, &previous_[i]);
-    termios single_key = g_saved_mode;
-    single_key.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    single_key.c_cc[VMIN] = 1;
-    single_key.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &single_key);
-    active_ = true;
+  explicit SingleKeyMode(int fd) : guard_(fd, fd) {
+    if (::tcgetattr(fd, &line_mode_) != 0) return;
+    guard_.arm("");
+    g_single_key = line_mode_;
+    g_single_key.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    g_single_key.c_cc[VMIN] = 1;
+    g_single_key.c_cc[VTIME] = 0;
+    g_key_fd = fd;
+    struct sigaction continued {};
+    continued.sa_handler = take_single_keys_again;  // no SA_RESTART: the read starts anew
+    sigemptyset(&continued.sa_mask);
+    ::sigaction(SIGCONT, &continued, &previous_continue_);
+    ::tcsetattr(fd, TCSANOW, &g_single_key);
+    fd_ = fd;
   }
   ~SingleKeyMode() {
-    if (!active_) return;
-    ::tcsetattr(g_terminal_fd, TCSANOW, &g_saved_mode);
-    g_terminal_fd = -1;
-    for (std::size_t i = 0; i < kRestoringSignals.size(); ++i)
-      ::sigaction(kRestoringSignals[i], &previous_[i], nullptr);
+    if (fd_ < 0) return;
+    ::sigaction(SIGCONT, &previous_continue_, nullptr);
+    g_key_fd = -1;
+    ::tcsetattr(fd_, TCSANOW, &line_mode_);
   }
   SingleKeyMode(const SingleKeyMode&) = delete;
   SingleKeyMode& operator=(const SingleKeyMode&) = delete;
 
  private:
-  bool active_ = false;
-  std::array<struct sigaction, kRestoringSignals.size()> previous_{};
+  posix::SignalGuard guard_;
+  termios line_mode_{};
+  struct sigaction previous_continue_ {};
+  int fd_ = -1;  // set once the mode is changed
 };
 
 }  // namespace

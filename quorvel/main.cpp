@@ -1,13 +1,20 @@
 #include <unistd.h>
 
+#include <cstring>
 #include <iostream>
+#include <string>
 
+#include "posix/write_all.h"
 #include "quorvel/clock.h"
 #include "quorvel/dialogue.h"
 #include "quorvel/keys.h"
 #include "quorvel/printing.h"
+#include "quorvel/standard_streams.h"
 
 int main() {
+  quorvel::occupy_closed_standard_descriptors();
+  quorvel::DescriptorOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
   quorvel::SystemClock clock;
   quorvel::ShellPrinter printer;
   quorvel::StreamKeyReader piped_keys(std::cin);
@@ -15,5 +22,13 @@ int main() {
   quorvel::KeyReader& keys = ::isatty(STDIN_FILENO)
                                  ? static_cast<quorvel::KeyReader&>(terminal_keys)
                                  : static_cast<quorvel::KeyReader&>(piped_keys);
-  return quorvel::run(std::cin, std::cout, clock, keys, printer);
+  int status = quorvel::run(std::cin, out, std::cerr, clock, keys, printer);
+  out.flush();
+  if (output.error() != 0) {
+    std::string message =
+        std::string("quorvel: write error: ") + std::strerror(output.error()) + "\n";
+    posix::write_all(STDERR_FILENO, message);
+    return quorvel::kStatusFailed;
+  }
+  return status;
 }

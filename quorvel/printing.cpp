@@ -1,5 +1,6 @@
 #include "quorvel/printing.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,30 +10,42 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 extern char** environ;
 
 namespace quorvel {
 namespace {
 
-bool same_file(const std::string& a, std::string_view b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(std::string(b).c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// Unlinked at once: nothing of it is ever seen in any folder, and it goes with the process.
+int private_message_file() {
+  std::error_code no_temp_folder;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(no_temp_folder);
+  if (no_temp_folder) folder = "/tmp";
+  std::string pattern = (folder / "quorvel-lp-XXXXXX").string();
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
 }
 
-std::string first_message(const std::string& log_name) {
-  std::ifstream log(log_name);
+constexpr std::size_t kMessageLimit = 64 * 1024;
+
+std::string first_message(int messages) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while (text.size() < kMessageLimit &&
+         (got = ::pread(messages, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
+    text.append(buffer, static_cast<std::size_t>(got));
+  std::istringstream lines(text);
   std::string line;
-  while (std::getline(log, line))
+  while (std::getline(lines, line))
     if (!line.empty()) return line;
   return {};
 }
 
-// Like system(): the interpreter's own interrupts end the command, not us, so that the
-// message file is still removed.
+// Like system(): an interrupt at the keyboard ends the command, not us.
 class IgnoredInterrupts {
  public:
   IgnoredInterrupts() {
@@ -59,14 +72,19 @@ struct CommandEnd {
   int status = 0;
 };
 
-CommandEnd run_print_command(const std::string& file_name, const std::string& log_name) {
+CommandEnd run_print_command(const std::string& file_name, int messages) {
   std::string script(kPrintScript);
   std::string shell = "sh", c_flag = "-c", end_of_options = "--", command_name = "quorvel";
   // lp reads its standard input for a file called "-".
   std::string file_argument = file_name == "-" ? "./-" : file_name;
-  std::string log_argument = log_name;
-  char* argv[] = {shell.data(),        c_flag.data(),        end_of_options.data(), script.data(),
-                  command_name.data(), file_argument.data(), log_argument.data(),   nullptr};
+  char* argv[] = {shell.data(),  c_flag.data(),       end_of_options.data(),
+                  script.data(), command_name.data(), file_argument.data(),
+                  nullptr};
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, messages, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&files, messages, STDERR_FILENO);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -80,8 +98,9 @@ CommandEnd run_print_command(const std::string& file_name, const std::string& lo
   IgnoredInterrupts ignored;
   pid_t child = 0;
   CommandEnd end;
-  end.spawn_error = posix_spawn(&child, "/bin/sh", nullptr, &attributes, argv, environ);
+  end.spawn_error = posix_spawn(&child, "/bin/sh", &files, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
   if (end.spawn_error != 0) return end;
   while (::waitpid(child, &end.status, 0) < 0) {
     if (errno != EINTR) {
@@ -92,12 +111,12 @@ CommandEnd run_print_command(const std::string& file_name, const std::string& lo
   return end;
 }
 
-PrintResult judge(const CommandEnd& end, const std::string& log_name) {
+PrintResult judge(const CommandEnd& end, int messages) {
   if (end.spawn_error != 0)
     return {PrintOutcome::Failed,
             std::string("cannot start /bin/sh: ") + std::strerror(end.spawn_error)};
   if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) return {};
-  std::string message = first_message(log_name);
+  std::string message = first_message(messages);
   if (!message.empty()) return {PrintOutcome::Failed, message};
   if (WIFSIGNALED(end.status))
     return {PrintOutcome::Failed,
@@ -109,20 +128,14 @@ PrintResult judge(const CommandEnd& end, const std::string& log_name) {
 }  // namespace
 
 PrintResult ShellPrinter::print_chart(const std::string& file_name) {
-  std::string log_name(kErrorLogName);
-  // A chart that is itself called "errlog" must survive: its messages go elsewhere.
-  if (same_file(file_name, kErrorLogName)) {
-    std::string pattern = ".errlog.XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-      return {PrintOutcome::Failed,
-              std::string("cannot make a message file: ") + std::strerror(errno)};
-    ::close(fd);
-    log_name = pattern;
-  }
-  CommandEnd end = run_print_command(file_name, log_name);
-  PrintResult result = judge(end, log_name);
-  ::unlink(log_name.c_str());
+  int messages = private_message_file();
+  if (messages < 0)
+    return {PrintOutcome::Failed,
+            std::string("cannot make a file for the print command's messages: ") +
+                std::strerror(errno)};
+  CommandEnd end = run_print_command(file_name, messages);
+  PrintResult result = judge(end, messages);
+  ::close(messages);
   return result;
 }
 

@@ -1,7 +1,8 @@
 // Printing a chart file through the command interpreter with the print service's own
 // command. The file name reaches the command as one positional argument that the shell never
-// parses, so no character of it can change the command. The command's messages go into
-// "errlog" in the current directory, which is deleted afterwards whatever happened.
+// parses, so no character of it can change the command. The command's messages, the
+// interpreter's own included, go into a private file that no folder shows at any time (the
+// current folder is never written), and the first of them reports a failure.
 #pragma once
 
 #include <string>
@@ -22,9 +23,8 @@ class Printer {
   virtual PrintResult print_chart(const std::string& file_name) = 0;
 };
 
-inline constexpr std::string_view kErrorLogName = "errlog";
-// $1 is the chart file, $2 the file for the messages.
-inline constexpr std::string_view kPrintScript = "lp -- \"$1\" >\"$2\" 2>&1";
+// $1 is the chart file; standard output and error are the message file.
+inline constexpr std::string_view kPrintScript = "lp -- \"$1\"";
 
 // `lp` of the default destination, found on PATH by /bin/sh.
 class ShellPrinter final : public Printer {

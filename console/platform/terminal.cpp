@@ -24,6 +24,7 @@
 #include "console/platform/terminal_keys.h"
 #include "console/platform/terminal_terminfo.h"
 #include "console/text_console.h"
+#include "posix/write_all.h"
 
 // Last: curses defines macros that would clash with the console's names.
 #include <curses.h>
@@ -68,15 +69,6 @@ void put_glyph(int y, int x, wchar_t glyph, const terminal::Look& look) {
   cchar_t cell;
   setcchar(&cell, text, curses_attributes(look.emphasis), static_cast<short>(look.pair), nullptr);
   mvwadd_wch(stdscr, y, x, &cell);
-}
-
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 // Waits up to `limit` for input on fd; false when none came.
@@ -450,7 +442,7 @@ void TerminalPlatform::report(std::string_view text) {
     }
   }
   std::fflush(stdout);
-  write_all(STDOUT_FILENO, shown);
+  posix::write_all(STDOUT_FILENO, shown);
 }
 
 void TerminalPlatform::wait_for_any_key_on_report() {

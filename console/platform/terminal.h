@@ -22,7 +22,7 @@
 
 #include "console/platform.h"
 #include "console/platform/terminal_look.h"
-#include "console/platform/terminal_signals.h"
+#include "posix/signal_guard.h"
 
 struct screen;  // curses' SCREEN
 struct termios;
@@ -49,7 +49,7 @@ class TerminalSession {
   terminal::ColourMode colour_mode() const { return colour_mode_; }
 
  private:
-  terminal::SignalGuard signals_;
+  posix::SignalGuard signals_;
   ::screen* screen_ = nullptr;
   std::unique_ptr<::termios> shell_modes_;  // set once left
   bool active_ = false;

@@ -173,19 +173,22 @@ TEST_P(ProposedFileNames, TakeTheNamesFirstCharacterAndTheTimeOfDay) {
   EXPECT_EQ(default_chart_file_name(c.name, c.time), c.proposal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ProposedFileNames,
-                         ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"},
-                                           FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
-                                           FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"},
-                                           FileNameCase{" anna", {14, 5, 9}, " 140509.BIO"},
-                                           FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"},
-                                           FileNameCase{"-x", {9, 8, 7}, "-090807.BIO"},
-                                           FileNameCase{"\xe9mile",
-                                                        {1, 2, 3},
-                                                        "\xe9"
-                                                        "010203.BIO"},
-                                           // A slash would send the file into another folder.
-                                           FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedFileNames,
+    ::testing::Values(FileNameCase{"anna", {14, 5, 9}, "A140509.BIO"},
+                      FileNameCase{"Zoe", {0, 0, 0}, "Z000000.BIO"},
+                      FileNameCase{"1st", {14, 5, 9}, "1140509.BIO"},
+                      FileNameCase{"zed", {23, 59, 59}, "Z235959.BIO"},
+                      // Not a letter or digit of ASCII: a path elsewhere, a hidden file, an
+                      // option, a leading space, half a UTF-8 character.
+                      FileNameCase{"/etc", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{".anna", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{"-x", {9, 8, 7}, "_090807.BIO"},
+                      FileNameCase{" anna", {14, 5, 9}, "_140509.BIO"},
+                      FileNameCase{"\xc3\xa9mile", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"\xe9mile", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"*", {1, 2, 3}, "_010203.BIO"},
+                      FileNameCase{"~", {1, 2, 3}, "_010203.BIO"}));
 
 class ChartFileWriting : public ::testing::Test {
  protected:
@@ -197,41 +200,6 @@ TEST_F(ChartFileWriting, PutsExactlyTheChartTextIntoTheFileAndNothingElseIntoThe
   ASSERT_EQ(write_chart_file("A140509.BIO", request).outcome, WriteOutcome::Written);
   EXPECT_EQ(testing::file_bytes("A140509.BIO"), chart_text(request));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"A140509.BIO"}));
-}
-
-TEST_F(ChartFileWriting, ReplacesAnExistingFileOfThatName) {
-  testing::put_file("chart", std::string(100000, 'x'));
-  ASSERT_EQ(write_chart_file("chart", request).outcome, WriteOutcome::Written);
-  EXPECT_EQ(testing::file_bytes("chart"), chart_text(request));
-}
-
-TEST_F(ChartFileWriting, WritesThroughALinkToTheFileItNames) {
-  testing::put_file("real", "old");
-  std::filesystem::create_symlink("real", "link");
-  ASSERT_EQ(write_chart_file("link", request).outcome, WriteOutcome::Written);
-  EXPECT_TRUE(std::filesystem::is_symlink("link"));
-  EXPECT_EQ(testing::file_bytes("real"), chart_text(request));
-}
-
-TEST_F(ChartFileWriting, ReportsAFolderThatDoesNotExistAndLeavesNothingBehind) {
-  WriteResult result = write_chart_file("no/such/A140509.BIO", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "No such file or directory");
-  EXPECT_TRUE(folder.entries().empty());
-}
-
-TEST_F(ChartFileWriting, ReportsAFolderInPlaceOfTheFile) {
-  std::filesystem::create_directory("charts");
-  WriteResult result = write_chart_file("charts", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "Is a directory");
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"charts"}));
-}
-
-TEST_F(ChartFileWriting, ReportsADeviceThatIsFull) {
-  WriteResult result = write_chart_file("/dev/full", request);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "No space left on device");
 }
 
 }  // namespace

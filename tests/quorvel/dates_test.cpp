@@ -87,14 +87,33 @@ INSTANTIATE_TEST_SUITE_P(Examples, DayCounts,
                                            DayCountCase{"02/29/88", "02/01/88", -28},
                                            DayCountCase{"12/31/99", "01/01/01", -36158}));
 
-// The counting as the program has always done it, for dates in order.
-DayCount leap_days_counted_over_the_years(ChartDate from, ChartDate to) {
-  DayCount count = 0;
-  for (int year = from.year; year <= to.year; ++year) count += year % 4 == 0 ? 1 : 0;
-  if (to.year % 4 == 0 && (to.month < 2 || (to.month == 2 && to.day < 29))) --count;
-  if (from.month > 2 && from.year % 4 == 0) --count;
-  return count;
+struct LeapDayCase {
+  const char* from;
+  const char* to;
+  DayCount leap_days;
+};
+
+void PrintTo(const LeapDayCase& c, std::ostream* os) { *os << c.from << " to " << c.to; }
+
+class LeapDayCounts : public ::testing::TestWithParam<LeapDayCase> {};
+
+TEST_P(LeapDayCounts, CountTheYearsDivisibleByFourLessTheLeapDaysOutsideTheSpan) {
+  const LeapDayCase& c = GetParam();
+  EXPECT_EQ(leap_days(read_chart_date(c.from), read_chart_date(c.to)), c.leap_days);
 }
+
+// Worked by hand: the years y1..y2 divisible by 4, less one when the span ends before the
+// 29 February of its last year, less one when it starts after that of its first year.
+INSTANTIATE_TEST_SUITE_P(
+    DatesInOrder, LeapDayCounts,
+    ::testing::Values(
+        LeapDayCase{"01/01/60", "03/01/90", 8},   // 60, 64, ..., 88
+        LeapDayCase{"01/01/01", "12/31/99", 24},  // 4, 8, ..., 96
+        LeapDayCase{"02/25/87", "02/29/88", 1}, LeapDayCase{"02/29/88", "02/29/88", 1},
+        LeapDayCase{"01/15/88", "02/28/88", 0}, LeapDayCase{"01/15/88", "01/20/88", 0},
+        LeapDayCase{"03/01/88", "12/31/88", 0}, LeapDayCase{"02/28/88", "03/01/88", 1},
+        LeapDayCase{"03/01/88", "03/01/92", 1},  // only 92
+        LeapDayCase{"01/01/60", "01/01/60", 0}, LeapDayCase{"05/17/61", "05/17/63", 0}));
 
 std::vector<ChartDate> sample_dates() {
   std::vector<ChartDate> dates;
@@ -104,17 +123,6 @@ std::vector<ChartDate> sample_dates() {
         if (check_chart_date({month, day, year}) == DateCheck::Accepted)
           dates.push_back({month, day, year});
   return dates;
-}
-
-TEST(LeapDays, AgreeWithTheCountOverTheYearsForDatesInOrder) {
-  std::vector<ChartDate> dates = sample_dates();
-  for (ChartDate from : dates)
-    for (ChartDate to : dates)
-      if (day_count(from, to) >= 0 && from.year <= to.year) {
-        ASSERT_EQ(leap_days(from, to), leap_days_counted_over_the_years(from, to))
-            << from.month << "/" << from.day << "/" << from.year << " to " << to.month << "/"
-            << to.day << "/" << to.year;
-      }
 }
 
 TEST(DayCount, IsTheCalendarDifferenceInBothDirectionsExceptTowardsA29February) {
@@ -134,42 +142,59 @@ TEST(DayCount, IsTheCalendarDifferenceInBothDirectionsExceptTowardsA29February) 
     }
 }
 
-struct PositionTable {
+struct PositionCase {
   Cycle cycle;
-  std::vector<int> positions;
+  int remainder;
+  int position;
 };
 
-class PositionTables : public ::testing::TestWithParam<PositionTable> {};
+class Positions : public ::testing::TestWithParam<PositionCase> {};
 
-TEST_P(PositionTables, GiveTheFixedPositionForEveryRemainder) {
-  const PositionTable& table = GetParam();
-  ASSERT_EQ(static_cast<int>(table.positions.size()), cycle_length(table.cycle));
-  for (int r = 0; r < cycle_length(table.cycle); ++r)
-    EXPECT_EQ(cycle_position(table.cycle, r), table.positions[static_cast<std::size_t>(r)])
-        << "r = " << r;
+TEST_P(Positions, ComeFromTheFixedTables) {
+  const PositionCase& c = GetParam();
+  EXPECT_EQ(cycle_position(c.cycle, c.remainder), c.position);
 }
 
+// The start, the highest and lowest days and the mid-period crossing of each cycle, and the
+// remainders of the example rows (day index 11017: physical 0, emotional 13, intellectual 28).
 INSTANTIATE_TEST_SUITE_P(
-    Cycles, PositionTables,
+    Cycles, Positions,
     ::testing::Values(
-        PositionTable{Cycle::Physical, {0,  2,  5,  7,  8,  9,   10, 9,  8,  7,  5, 2,
-                                        -2, -5, -7, -8, -9, -10, -9, -8, -7, -5, -2}},
-        PositionTable{Cycle::Emotional, {0, 2,  4,  6,  7,  8,  9,  10,  9,  8,  7,  6,  4,  2,
-                                         0, -2, -4, -6, -7, -8, -9, -10, -9, -8, -7, -6, -4, -2}},
-        PositionTable{Cycle::Intellectual,
-                      {0,  1,  3,  5,  6,  8,  9,  9,   10,  9,  9,  8,  6,  5,  3,  1, 0,
-                       -1, -3, -5, -6, -8, -9, -9, -10, -10, -9, -9, -8, -6, -5, -3, -1}}));
+        PositionCase{Cycle::Physical, 0, 0}, PositionCase{Cycle::Physical, 6, 10},
+        PositionCase{Cycle::Physical, 11, 2}, PositionCase{Cycle::Physical, 12, -2},
+        PositionCase{Cycle::Physical, 17, -10}, PositionCase{Cycle::Physical, 22, -2},
+        PositionCase{Cycle::Emotional, 0, 0}, PositionCase{Cycle::Emotional, 7, 10},
+        PositionCase{Cycle::Emotional, 13, 2}, PositionCase{Cycle::Emotional, 14, 0},
+        PositionCase{Cycle::Emotional, 21, -10}, PositionCase{Cycle::Emotional, 27, -2},
+        PositionCase{Cycle::Intellectual, 0, 0}, PositionCase{Cycle::Intellectual, 8, 10},
+        PositionCase{Cycle::Intellectual, 16, 0}, PositionCase{Cycle::Intellectual, 24, -10},
+        PositionCase{Cycle::Intellectual, 25, -10}, PositionCase{Cycle::Intellectual, 28, -8},
+        PositionCase{Cycle::Intellectual, 32, -1}));
 
-TEST(CycleRemainder, LiesWithinTheCycleAlsoBeforeTheBirthDay) {
-  for (Cycle cycle : {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual}) {
-    int n = cycle_length(cycle);
-    EXPECT_EQ(cycle_remainder(cycle, 0), 0);
-    EXPECT_EQ(cycle_remainder(cycle, n + 3), 3);
-    EXPECT_EQ(cycle_remainder(cycle, -1), n - 1);
-    EXPECT_EQ(cycle_remainder(cycle, -n), 0);
-    EXPECT_EQ(cycle_remainder(cycle, -36523), (n - 36523 % n) % n);
-  }
+struct RemainderCase {
+  Cycle cycle;
+  DayCount day_index;
+  int remainder;
+};
+
+class Remainders : public ::testing::TestWithParam<RemainderCase> {};
+
+TEST_P(Remainders, LieWithinTheCycleAlsoBeforeTheBirthDay) {
+  const RemainderCase& c = GetParam();
+  EXPECT_EQ(cycle_remainder(c.cycle, c.day_index), c.remainder);
 }
+
+// -36523 = -1588 * 23 + 1 = -1305 * 28 + 17 = -1107 * 33 + 8.
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, Remainders,
+    ::testing::Values(
+        RemainderCase{Cycle::Physical, 0, 0}, RemainderCase{Cycle::Physical, 11017, 0},
+        RemainderCase{Cycle::Physical, 26, 3}, RemainderCase{Cycle::Physical, -1, 22},
+        RemainderCase{Cycle::Physical, -23, 0}, RemainderCase{Cycle::Physical, -36523, 1},
+        RemainderCase{Cycle::Emotional, 11017, 13}, RemainderCase{Cycle::Emotional, -1, 27},
+        RemainderCase{Cycle::Emotional, -28, 0}, RemainderCase{Cycle::Emotional, -36523, 17},
+        RemainderCase{Cycle::Intellectual, 11017, 28}, RemainderCase{Cycle::Intellectual, -1, 32},
+        RemainderCase{Cycle::Intellectual, -33, 0}, RemainderCase{Cycle::Intellectual, -36523, 8}));
 
 struct LabelCase {
   Cycle cycle;

@@ -48,11 +48,19 @@ constexpr std::string_view kDateHelp =
 constexpr std::string_view kBirthPrompt = "     Date of birth:                      ";
 constexpr std::string_view kDateError = "\n\nError in date format or range.\n\n";
 
-// Rows end in " | MM/DD/YY" and a line end.
-int rows_of_chart_count(const std::string& chart) {
-  int rows = 0;
-  for (std::size_t at = 0; (at = chart.find("\r\n", at)) != std::string::npos; ++at)
-    rows += at >= 11 && chart.compare(at - 11, 3, " | ") == 0 ? 1 : 0;
+std::vector<std::string> lines_of(const std::string& chart) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = chart.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(chart.substr(start, end - start));
+  return lines;
+}
+
+// Rows end in " | MM/DD/YY".
+std::vector<std::string> rows_of(const std::vector<std::string>& lines) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines)
+    if (line.size() == 75 && line.compare(64, 3, " | ") == 0) rows.push_back(line);
   return rows;
 }
 
@@ -61,9 +69,11 @@ class Dialogue : public ::testing::Test {
   int run_with(const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
+    std::ostringstream err;
     StreamKeyReader keys(in);
-    int status = run(in, out, clock, keys, printer);
+    int status = run(in, out, err, clock, keys, printer);
     shown = out.str();
+    told = err.str();
     return status;
   }
   std::string file(const std::string& name) const {
@@ -75,6 +85,7 @@ class Dialogue : public ::testing::Test {
   ScriptedClock clock{{{1990, 3, 15, 9, 0, 0}, {1990, 3, 15, 14, 5, 9}}};
   RecordingPrinter printer;
   std::string shown;
+  std::string told;  // on the error stream
 };
 
 TEST_F(Dialogue, AsksEveryQuestionTakesTheDefaultsAndWritesTheChart) {
@@ -89,9 +100,19 @@ TEST_F(Dialogue, AsksEveryQuestionTakesTheDefaultsAndWritesTheChart) {
                          "\n\nWould you like to print the chart now [Y]es or [N]o? "
                          "\n\n\n\n";
   EXPECT_EQ(shown, expected);
+  EXPECT_EQ(told, "");
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"A140509.BIO"}));
-  ChartRequest request{"Anna", "01/01/60", "03/01/90", "03/31/90", {3, 1, 90}, 31, 11017};
-  EXPECT_EQ(file("A140509.BIO"), chart_text(request));
+  std::vector<std::string> lines = lines_of(file("A140509.BIO"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "  Biorhythm Chart for Anna");
+  EXPECT_EQ(lines[4], "  Born: 01/01/60");
+  EXPECT_EQ(lines[5], "  Chart from 03/01/90 to 03/31/90");
+  std::vector<std::string> rows = rows_of(lines);
+  ASSERT_EQ(rows.size(), 31u);
+  EXPECT_EQ(rows[0], "  PHYSICAL                               |   I       * E         | 03/01/90");
+  EXPECT_EQ(rows[1], "                            EMOTIONAL    |     I     * P         | 03/02/90");
+  EXPECT_EQ(rows[2], "                                         |      I  E +    P      | 03/03/90");
+  EXPECT_TRUE(rows[30].ends_with("| 03/31/90"));
   EXPECT_TRUE(printer.printed.empty());
 }
 
@@ -99,9 +120,16 @@ TEST_F(Dialogue, UsesTypedDatesAndATypedFileNameExactlyAsTyped) {
   testing::put_file("my chart", "an older chart");
   EXPECT_EQ(run_with("anna\n01/01/60\n01/15/90\n03/01/90\nmy chart\nn"), 0);
   EXPECT_NE(shown.find("[01/31/90]:   "), std::string::npos);
-  ChartRequest request{"anna", "01/01/60", "01/15/90", "03/01/90", {1, 15, 90}, 46, 10972};
-  EXPECT_EQ(file("my chart"), chart_text(request));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"my chart"}));
+  std::vector<std::string> lines = lines_of(file("my chart"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[5], "  Chart from 01/15/90 to 03/01/90");
+  std::vector<std::string> rows = rows_of(lines);
+  ASSERT_EQ(rows.size(), 46u);
+  EXPECT_TRUE(rows[0].ends_with("| 01/15/90"));
+  // 11017 days after the birth, as in the chart that begins on that day.
+  EXPECT_EQ(rows[45],
+            "  PHYSICAL                               |   I       * E         | 03/01/90");
 }
 
 TEST_F(Dialogue, EndsRightAfterAnEmptyName) {
@@ -136,8 +164,9 @@ TEST_F(Dialogue, ReadsTheTimeOfDayForTheFileNameAfterTheLastDate) {
   ScriptedClock ticking{{{1990, 3, 15, 9, 0, 0}, {1990, 3, 15, 9, 0, 1}, {1990, 3, 15, 9, 0, 2}}};
   std::istringstream in("bea\n01/01/60\n\n\n\nn");
   std::ostringstream out;
+  std::ostringstream err;
   StreamKeyReader keys(in);
-  run(in, out, ticking, keys, printer);
+  run(in, out, err, ticking, keys, printer);
   EXPECT_NE(out.str().find("[B090001.BIO]"), std::string::npos) << out.str();
 }
 
@@ -154,7 +183,7 @@ TEST_F(Dialogue, CutsLongAnswersToTheirLimitsWithoutLeakingIntoTheNextQuestion) 
             std::string::npos);
   EXPECT_NE(chart.find("  Born: 01/01/60 \r\n"), std::string::npos);
   EXPECT_NE(chart.find("  Chart from 03/01/90x to 03/05/90y\r\n"), std::string::npos);
-  EXPECT_EQ(rows_of_chart_count(chart), 5);
+  EXPECT_EQ(rows_of(lines_of(chart)).size(), 5u);
 }
 
 TEST_F(Dialogue, TakesCarriageReturnLineEndsAsLineEnds) {
@@ -192,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PrintAnswers,
                          ::testing::Values(PrintAnswer{"y", true}, PrintAnswer{"Y", true},
                                            PrintAnswer{"Yes", true}, PrintAnswer{"n", false},
                                            PrintAnswer{"N", false}, PrintAnswer{"\n", false},
-                                           PrintAnswer{"q", false}, PrintAnswer{"", false}));
+                                           PrintAnswer{"q", false}));
 
 TEST_F(Dialogue, SaysSoWhenPrintingFailed) {
   printer.result = {PrintOutcome::Failed, "lp: No default destination."};
@@ -210,6 +239,99 @@ TEST_F(Dialogue, ReportsAChartFileThatCannotBeWrittenAndAsksNoMore) {
   EXPECT_TRUE(printer.printed.empty());
   EXPECT_TRUE(folder.entries().empty());
 }
+
+struct EndOfInput {
+  const char* answers;
+  const char* last_prompt;
+};
+
+class EndsOfInput : public Dialogue, public ::testing::WithParamInterface<EndOfInput> {};
+
+TEST_P(EndsOfInput, BeforeTheLastDateWritesNothingAndEndsWithOneLineAndStatus1) {
+  EXPECT_EQ(run_with(GetParam().answers), 1);
+  EXPECT_TRUE(shown.ends_with(std::string(GetParam().last_prompt) + "\n")) << shown;
+  EXPECT_EQ(told, "quorvel: the input ended before the dialogue was complete\n");
+  EXPECT_TRUE(folder.entries().empty());
+  EXPECT_TRUE(printer.printed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachQuestion, EndsOfInput,
+    ::testing::Values(EndOfInput{"", "Enter the name for the chart: "},
+                      EndOfInput{"Anna\n", "     Date of birth:                      "},
+                      EndOfInput{"Anna", "     Date of birth:                      "},
+                      EndOfInput{"Anna\n01/01/60\n", "     Date to begin the chart [03/01/90]: "},
+                      EndOfInput{"Anna\n01/01/60\n\n", "     Date to end the chart [03/31/90]:   "},
+                      EndOfInput{"Anna\n01/01/60\n\n\n",
+                                 "Enter the filename for the chart [A140509.BIO]: "}));
+
+TEST_F(Dialogue, EndOfInputAtThePrintQuestionPrintsNothingAndEndsWithStatus1) {
+  EXPECT_EQ(run_with("Anna\n01/01/60\n\n\nchart.BIO\n"), 1);
+  EXPECT_TRUE(shown.ends_with("[Y]es or [N]o? \n")) << shown;
+  EXPECT_EQ(told, "quorvel: the input ended before the dialogue was complete\n");
+  EXPECT_TRUE(printer.printed.empty());
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart.BIO"}));
+}
+
+TEST_F(Dialogue, TakesALastAnswerWithoutALineEnd) {
+  EXPECT_EQ(run_with("Anna\n01/01/60\n\n\nchart.BIO"), 1);
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart.BIO"}));
+}
+
+// Takes the first `room` bytes, then fails like a full disk.
+class FillingOutput final : public std::streambuf {
+ public:
+  explicit FillingOutput(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (taken.size() >= room_) return traits_type::eof();
+    taken += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+struct LostOutput {
+  const char* fails_in;  // the output fails on the last byte of this text ("": at once)
+  bool chart_written;
+};
+
+class LostOutputs : public Dialogue, public ::testing::WithParamInterface<LostOutput> {};
+
+TEST_P(LostOutputs, EndTheRunAtOnceWithStatus1) {
+  std::string whole = std::string(kOpening) + std::string(kDateHelp) + std::string(kBirthPrompt) +
+                      "     Date to begin the chart [03/01/90]: "
+                      "     Date to end the chart [03/31/90]:   "
+                      "\n"
+                      "Enter the filename for the chart [A140509.BIO]: "
+                      "\n\nCreating the chart ..."
+                      "\n\nWould you like to print the chart now [Y]es or [N]o? ";
+  std::string_view failing = GetParam().fails_in;
+  std::size_t room = failing.empty() ? 0 : whole.find(failing) + failing.size() - 1;
+  FillingOutput filling(room);
+  std::ostream out(&filling);
+  std::istringstream in("Anna\n01/01/60\n\n\n\nn");
+  std::ostringstream err;
+  StreamKeyReader keys(in);
+  EXPECT_EQ(run(in, out, err, clock, keys, printer), 1);
+  EXPECT_EQ(filling.taken, whole.substr(0, room));
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(folder.entries(), GetParam().chart_written ? std::vector<std::string>{"A140509.BIO"}
+                                                       : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, LostOutputs,
+    ::testing::Values(LostOutput{"", false}, LostOutput{"Enter the name for the chart: ", false},
+                      LostOutput{"     Date of birth:                      ", false},
+                      LostOutput{"Enter the filename for the chart [A140509.BIO]: ", false},
+                      LostOutput{"Creating the chart ...", false},
+                      LostOutput{"[Y]es or [N]o? ", true}));
 
 struct DefaultYear {
   int year;
@@ -236,7 +358,13 @@ TEST(ReadAnswer, KeepsTheLimitAndDropsTheRestOfTheLine) {
   EXPECT_EQ(read_answer(in, 4), "next");
   EXPECT_EQ(read_answer(in, 4), "");
   EXPECT_EQ(read_answer(in, 4), "last");
-  EXPECT_EQ(read_answer(in, 4), "");
+  EXPECT_EQ(read_answer(in, 4), std::nullopt);
+}
+
+TEST(ReadAnswer, GivesNothingFromAStreamThatFailed) {
+  std::istringstream in("Anna\n");
+  in.setstate(std::ios::badbit);
+  EXPECT_EQ(read_answer(in, 4), std::nullopt);
 }
 
 }  // namespace

@@ -80,6 +80,38 @@ TEST_F(Terminal, IsGivenBackItsLineModeWhenASignalEndsTheProgramDuringTheWait) {
   EXPECT_TRUE(line_mode());
 }
 
+TEST_F(Terminal, TakesOneKeyWithoutEnterAgainOnceTheProgramIsContinued) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TerminalKeyReader keys(program);
+    std::optional<char> key = keys.read_key();
+    ::_exit(key ? static_cast<unsigned char>(*key) : 255);
+  }
+  auto wait_for_mode = [&](bool wanted_line_mode) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (line_mode() != wanted_line_mode && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return line_mode() == wanted_line_mode;
+  };
+  ASSERT_TRUE(wait_for_mode(false)) << "the reader never left line mode";
+
+  // Ctrl+Z, the shell's own mode put back, then `fg`.
+  ::kill(child, SIGSTOP);
+  termios shell_mode{};
+  ::tcgetattr(program, &shell_mode);
+  shell_mode.c_lflag |= ICANON;
+  ::tcsetattr(program, TCSANOW, &shell_mode);
+  ::kill(child, SIGCONT);
+  bool single_keys_again = wait_for_mode(false);
+  type(single_keys_again ? "y" : "y\n");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(single_keys_again) << "the key would have waited for Enter";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 'y') << "status " << status;
+  EXPECT_TRUE(line_mode());
+}
+
 TEST(StreamKeys, AreTheNextByteOfTheInputAndNothingAtItsEnd) {
   std::istringstream in("y\n");
   StreamKeyReader keys(in);

@@ -1,9 +1,12 @@
 #include "quorvel/printing.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,10 +32,22 @@ class PrintCommand : public ::testing::Test {
                 "echo 'request id is test-1 (1 file(s))'\n");
     old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin().string() + ":" + old_path_).c_str(), 1);
+    fs::create_directory(temp());
+    old_temp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    ::setenv("TMPDIR", temp().c_str(), 1);
   }
-  void TearDown() override { ::setenv("PATH", old_path_.c_str(), 1); }
+  void TearDown() override {
+    ::setenv("PATH", old_path_.c_str(), 1);
+    if (old_temp_.empty())
+      ::unsetenv("TMPDIR");
+    else
+      ::setenv("TMPDIR", old_temp_.c_str(), 1);
+  }
 
   fs::path bin() const { return folder.path() / "bin"; }
+  // The temporary folder of the print command's messages.
+  fs::path temp() const { return folder.path() / "tmp"; }
+  bool no_temporary_files() const { return fs::is_empty(temp()); }
   void set_fake_lp(const std::string& body) {
     testing::put_file(bin() / "lp", "#!/bin/sh\n" + body);
     fs::permissions(bin() / "lp", fs::perms::owner_all);
@@ -49,6 +64,7 @@ class PrintCommand : public ::testing::Test {
   testing::ScratchFolder folder;
   ShellPrinter printer;
   std::string old_path_;
+  std::string old_temp_;
 };
 
 class UnsafeNames : public PrintCommand, public ::testing::WithParamInterface<std::string> {};
@@ -72,22 +88,37 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafeNames,
                                            "--help", "-", "new\nline.BIO", "$1 $2 $@ *", ">pwned",
                                            "a|touch pwned&"));
 
-TEST_F(PrintCommand, SendsTheCommandsMessagesIntoErrlogAndDeletesIt) {
-  set_fake_lp("echo to-out; echo to-err >&2; ls errlog >'" + (folder.path() / "seen").string() +
-              "'\n");
-  testing::put_file("chart", "x");
-  EXPECT_EQ(printer.print_chart("chart").outcome, PrintOutcome::Printed);
-  EXPECT_EQ(testing::file_bytes(folder.path() / "seen"), "errlog\n");
-  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
-}
-
-TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndStillDeletesErrlog) {
-  set_fake_lp("echo 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n");
+TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndLeavesNoFileBehind) {
+  set_fake_lp(
+      "echo >&2\necho 'lp: Error - The printer or class does not exist.' >&2\n"
+      "echo 'a second message'\nexit 1\n");
   testing::put_file("chart", "x");
   PrintResult result = printer.print_chart("chart");
   EXPECT_EQ(result.outcome, PrintOutcome::Failed);
   EXPECT_EQ(result.reason, "lp: Error - The printer or class does not exist.");
-  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bin", "chart", "tmp"}));
+  EXPECT_TRUE(no_temporary_files());
+}
+
+TEST_F(PrintCommand, LeavesAUsersOwnErrlogAsItIs) {
+  testing::put_file("errlog", "my notes\n");
+  testing::put_file("chart", "x");
+  EXPECT_EQ(printer.print_chart("chart").outcome, PrintOutcome::Printed);
+  EXPECT_EQ(testing::file_bytes(folder.path() / "errlog"), "my notes\n");
+}
+
+TEST_F(PrintCommand, PrintsFromAFolderItCannotWrite) {
+  testing::SmallDisk disk(folder.path() / "disk", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.reason();
+  std::string chart = "  Biorhythm Chart for Anna\r\n";
+  testing::put_file(disk.path() / "chart", chart);
+  ASSERT_EQ(::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  fs::current_path(disk.path());
+  PrintResult result = printer.print_chart("chart");
+  fs::current_path(folder.path());
+  EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
+  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
 }
 
 TEST_F(PrintCommand, ReportsASilentFailureByItsStatus) {
@@ -104,7 +135,7 @@ TEST_F(PrintCommand, ReportsAMissingPrintCommand) {
   PrintResult result = printer.print_chart("chart");
   EXPECT_EQ(result.outcome, PrintOutcome::Failed);
   EXPECT_NE(result.reason.find("not found"), std::string::npos) << result.reason;
-  EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
+  EXPECT_TRUE(no_temporary_files());
 }
 
 TEST_F(PrintCommand, KeepsAChartThatIsItselfCalledErrlog) {
@@ -113,7 +144,8 @@ TEST_F(PrintCommand, KeepsAChartThatIsItselfCalledErrlog) {
   EXPECT_EQ(printer.print_chart("errlog").outcome, PrintOutcome::Printed);
   EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
   EXPECT_EQ(testing::file_bytes(folder.path() / "errlog"), chart);
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bin", "errlog", "lp.args", "lp.copy"}));
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"bin", "errlog", "lp.args", "lp.copy", "tmp"}));
 }
 
 }  // namespace

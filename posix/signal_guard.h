@@ -1,17 +1,19 @@
-// Gives the terminal back when the process is ended by a signal: a termination signal from
+// Gives a terminal back when the process is ended by a signal: a termination signal from
 // outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT) or a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT). The handler does only async-signal-safe work: it restores the saved terminal
-// modes, writes the reset strings captured at start and raises the signal again with its
-// default action, so the exit status still tells what happened. SIGWINCH stays with curses.
+// modes, writes the reset text captured when armed and raises the signal again with its
+// default action, so the exit status still tells what happened. A signal that was ignored
+// when the guard was armed (nohup) stays ignored. Other signals (SIGWINCH, SIGCONT) are
+// left to their owners.
 #pragma once
 
 #include <string_view>
 
-namespace console::terminal {
+namespace posix {
 
-// Saves the terminal modes of `input_fd` as they are now, before curses changes them;
-// arm() installs the handlers once the reset text (for `output_fd`) is known. Only one
-// guard at a time.
+// Saves the terminal modes of `input_fd` as they are now, before anyone changes them;
+// arm() installs the handlers once the reset text (for `output_fd`, may be empty) is known.
+// Only one guard at a time.
 class SignalGuard {
  public:
   SignalGuard(int input_fd, int output_fd);
@@ -27,4 +29,4 @@ class SignalGuard {
   bool installed_ = false;
 };
 
-}  // namespace console::terminal
+}  // namespace posix

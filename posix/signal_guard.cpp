@@ -1,15 +1,16 @@
-#include "console/platform/terminal_signals.h"
+#include "posix/signal_guard.h"
 
 #include <signal.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 
-namespace console::terminal {
+#include "posix/write_all.h"
+
+namespace posix {
 namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
@@ -19,6 +20,7 @@ constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
 struct SavedTerminal {
   int input_fd = -1;
   int output_fd = -1;
+  bool has_modes = false;
   termios modes{};
   std::array<char, 256> reset{};
   std::size_t reset_length = 0;
@@ -29,14 +31,9 @@ SavedTerminal saved;
 
 void give_back_terminal() {
   if (!saved.armed.exchange(false)) return;
-  tcsetattr(saved.input_fd, TCSANOW, &saved.modes);
-  std::size_t written = 0;
-  while (written < saved.reset_length) {
-    const ssize_t result =
-        write(saved.output_fd, saved.reset.data() + written, saved.reset_length - written);
-    if (result <= 0) break;  // a hung-up terminal takes nothing more
-    written += static_cast<std::size_t>(result);
-  }
+  if (saved.has_modes) tcsetattr(saved.input_fd, TCSANOW, &saved.modes);
+  // A hung-up terminal takes nothing more; there is nobody left to tell.
+  write_all(saved.output_fd, std::string_view(saved.reset.data(), saved.reset_length));
 }
 
 extern "C" void on_fatal_signal(int number) {
@@ -50,7 +47,7 @@ extern "C" void on_fatal_signal(int number) {
 SignalGuard::SignalGuard(int input_fd, int output_fd) {
   saved.input_fd = input_fd;
   saved.output_fd = output_fd;
-  tcgetattr(input_fd, &saved.modes);
+  saved.has_modes = tcgetattr(input_fd, &saved.modes) == 0;
 }
 
 void SignalGuard::arm(std::string_view reset_text) {
@@ -63,7 +60,6 @@ void SignalGuard::arm(std::string_view reset_text) {
   action.sa_flags = SA_RESETHAND;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     sigaction(kSignals[i], nullptr, &saved.previous[i]);
-    // A signal ignored by whoever started us (nohup) stays ignored.
     if (saved.previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
   }
   installed_ = true;
@@ -78,4 +74,4 @@ SignalGuard::~SignalGuard() {
 
 void SignalGuard::disarm() { saved.armed = false; }
 
-}  // namespace console::terminal
+}  // namespace posix

@@ -1,0 +1,146 @@
+#include "posix/signal_guard.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace posix {
+namespace {
+
+// A pseudo-terminal in its usual line mode; a child process stands for the program, which
+// takes the terminal out of line mode under a guard and is then sent a signal.
+class GuardedTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::openpty(&user, &program, nullptr, nullptr, nullptr), 0); }
+  void TearDown() override {
+    ::close(user);
+    ::close(program);
+  }
+  bool line_mode() const {
+    termios mode{};
+    ::tcgetattr(program, &mode);
+    return (mode.c_lflag & ICANON) != 0;
+  }
+  std::string shown() const {
+    std::string text;
+    char buffer[64];
+    pollfd ready{user, POLLIN, 0};
+    while (::poll(&ready, 1, 200) > 0) {
+      ssize_t got = ::read(user, buffer, sizeof buffer);
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+  enum class Arming { Armed, ArmedThenDisarmed };
+
+  // The child leaves line mode under an armed guard and waits to be ended.
+  pid_t start_program(Arming arming) const {
+    pid_t child = ::fork();
+    if (child != 0) return child;
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    SignalGuard guard(program, program);
+    guard.arm("RESET");
+    if (arming == Arming::ArmedThenDisarmed) guard.disarm();
+    termios raw_mode{};
+    ::tcgetattr(program, &raw_mode);
+    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ::tcsetattr(program, TCSANOW, &raw_mode);
+    for (;;) ::pause();
+  }
+
+  void wait_until_line_mode_is_left() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (line_mode() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(line_mode()) << "the program never left line mode";
+  }
+
+  int user = -1;
+  int program = -1;
+};
+
+class EndingSignals : public GuardedTerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignals, GiveTheTerminalBackAndStillEndTheProgramBySignal) {
+  pid_t child = start_program(Arming::Armed);
+  ASSERT_GE(child, 0);
+  wait_until_line_mode_is_left();
+  ::kill(child, GetParam());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+  EXPECT_TRUE(line_mode());
+  EXPECT_EQ(shown(), "RESET");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutsideAndCrashes, EndingSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS,
+                                           SIGFPE, SIGILL, SIGABRT),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                           return std::string(sigabbrev_np(signal.param));
+                         });
+
+TEST_F(GuardedTerminal, OnceDisarmedOnlyEndsTheProgram) {
+  pid_t child = start_program(Arming::ArmedThenDisarmed);
+  ASSERT_GE(child, 0);
+  wait_until_line_mode_is_left();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  EXPECT_FALSE(line_mode());
+  EXPECT_EQ(shown(), "");
+}
+
+TEST_F(GuardedTerminal, KeepsASignalIgnoredThatWasIgnoredBefore) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    SignalGuard guard(program, program);
+    guard.arm("RESET");
+    ::raise(SIGHUP);
+    ::_exit(7);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << "status " << status;
+  EXPECT_EQ(shown(), "");
+}
+
+extern "C" void earlier_handler(int) {}
+
+TEST(SignalGuard, PutsBackTheHandlersThatWereThereBefore) {
+  struct sigaction earlier {};
+  earlier.sa_handler = earlier_handler;
+  sigemptyset(&earlier.sa_mask);
+  struct sigaction original {};
+  ASSERT_EQ(::sigaction(SIGTERM, &earlier, &original), 0);
+  struct sigaction while_guarded {};
+  {
+    SignalGuard guard(STDIN_FILENO, STDOUT_FILENO);
+    guard.arm("");
+    ::sigaction(SIGTERM, nullptr, &while_guarded);
+  }
+  struct sigaction after {};
+  ::sigaction(SIGTERM, nullptr, &after);
+  ::sigaction(SIGTERM, &original, nullptr);
+  EXPECT_NE(while_guarded.sa_handler, earlier_handler);
+  EXPECT_EQ(after.sa_handler, earlier_handler);
+}
+
+}  // namespace
+}  // namespace posix
