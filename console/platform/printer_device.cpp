@@ -1,7 +1,10 @@
-// The printer device over a port. Invariants: the destination is checked before a block is
-// handed over, so a fault takes none of it; every byte taken belongs to the current job
-// and is kept until the job is finished, so a job whose stream broke is sent again whole in
-// a new one and the paper still gets every byte once.
+// The printer device over a port. Invariants: a fault found by asking the destination is
+// found before a block is handed over, so it takes none of that block; every byte taken
+// belongs to the current job and is kept until the job is finished, so a job whose stream
+// broke is sent again whole in a new one and the paper still gets every byte once. The
+// destination is asked again after every fault and before every new job, so a retry never
+// goes on the strength of an old answer.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,21 +22,23 @@ enum class Job { None, Open, Broken, Finished };
 
 class PrinterDevice final : public Device {
  public:
-  PrinterDevice(std::unique_ptr<PrintServicePort> port, DestinationKind kind)
-      : port_(std::move(port)), kind_(kind) {}
+  PrinterDevice(std::unique_ptr<PrintServicePort> port, Clock clock)
+      : port_(std::move(port)), clock_(std::move(clock)) {}
   ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  void check_ready() {
-    const int number = error_for_state(port_->destination_state(), kind_);
-    if (number != kReady) throw DeviceError{number};
+  // What a person can mend at the printer waits for the first block, so that it is met
+  // where the chart is being printed; the rest ends the opening.
+  void look_up() {
+    const int number = ask();
+    if (number != kReady && !is_printer_fault(number)) throw DeviceError{number};
   }
 
   std::size_t write(std::span<const std::uint8_t> bytes) override {
     if (job_ == Job::Finished) throw DeviceError{error::kBadFileNumber};
     if (bytes.empty()) return 0;
-    check_ready();
+    if (state_due()) check_ready();
     ensure_job();
     send(bytes);
     return bytes.size();
@@ -45,6 +50,7 @@ class PrinterDevice final : public Device {
       job_ = Job::Finished;
       return;
     }
+    check_ready();
     ensure_job();
     const ipp_status_t status = port_->finish();
     if (status != IPP_STATUS_OK) {
@@ -56,6 +62,24 @@ class PrinterDevice final : public Device {
   }
 
  private:
+  int ask() {
+    const DestinationState state = port_->destination_state();
+    asked_at_ = clock_();
+    kind_ = state.kind;
+    return error_for_state(state);
+  }
+
+  void check_ready() {
+    must_ask_ = true;  // until an answer says ready
+    const int number = ask();
+    if (number != kReady) throw DeviceError{number};
+    must_ask_ = false;
+  }
+
+  bool state_due() const {
+    return must_ask_ || job_ != Job::Open || clock_() - asked_at_ >= kStateInterval;
+  }
+
   void ensure_job() {
     if (job_ == Job::Open) return;
     ipp_status_t status = port_->create_job();
@@ -91,7 +115,10 @@ class PrinterDevice final : public Device {
   }
 
   std::unique_ptr<PrintServicePort> port_;
-  DestinationKind kind_;
+  Clock clock_;
+  DestinationKind kind_ = DestinationKind::Named;  // of the latest answer
+  bool must_ask_ = true;
+  std::chrono::milliseconds asked_at_{};
   Job job_ = Job::None;
   std::vector<std::uint8_t> taken_;  // the current job's bytes so far
 };
@@ -103,10 +130,14 @@ PrinterDevice::~PrinterDevice() {
 
 }  // namespace
 
-std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port,
-                                            DestinationKind kind) {
-  auto device = std::make_unique<PrinterDevice>(std::move(port), kind);
-  device->check_ready();
+std::chrono::milliseconds steady_clock_now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock) {
+  auto device = std::make_unique<PrinterDevice>(std::move(port), std::move(clock));
+  device->look_up();
   return device;
 }
 
