@@ -1,9 +1,9 @@
 // The printer device over a port. Invariants: a fault found by asking the destination is
-// found before a block is handed over, so it takes none of that block; every byte taken
-// belongs to the current job and is kept until the job is finished, so a job whose stream
-// broke is sent again whole in a new one and the paper still gets every byte once. The
-// destination is asked again after every fault and before every new job, so a retry never
-// goes on the strength of an old answer.
+// found before a block is taken, so it takes none of that block; every byte taken belongs
+// to the current job and is kept until the job is finished, so a job whose stream broke is
+// sent again whole in a new one and the paper still gets every byte once; a write that
+// fails takes nothing of its block. The destination is asked again after every fault and
+// before every new job, so a retry never goes on the strength of an old answer.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,8 @@ enum class Job { None, Open, Broken, Finished };
 
 class PrinterDevice final : public Device {
  public:
-  PrinterDevice(std::unique_ptr<PrintServicePort> port, Clock clock)
-      : port_(std::move(port)), clock_(std::move(clock)) {}
+  PrinterDevice(std::unique_ptr<PrintServicePort> port, Clock clock, Pacing pacing)
+      : port_(std::move(port)), clock_(std::move(clock)), pacing_(pacing) {}
   ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
@@ -40,7 +40,16 @@ class PrinterDevice final : public Device {
     if (bytes.empty()) return 0;
     if (state_due()) check_ready();
     ensure_job();
-    send(bytes);
+    const std::size_t before = taken_.size();
+    taken_.insert(taken_.end(), bytes.begin(), bytes.end());
+    if (taken_.size() - sent_ >= pacing_.send_run) {
+      try {
+        send_unsent();
+      } catch (const DeviceError&) {
+        taken_.resize(before);  // the channel writes this block again
+        throw;
+      }
+    }
     return bytes.size();
   }
 
@@ -52,6 +61,7 @@ class PrinterDevice final : public Device {
     }
     check_ready();
     ensure_job();
+    send_unsent();
     const ipp_status_t status = port_->finish();
     if (status != IPP_STATUS_OK) {
       break_job();
@@ -77,7 +87,7 @@ class PrinterDevice final : public Device {
   }
 
   bool state_due() const {
-    return must_ask_ || job_ != Job::Open || clock_() - asked_at_ >= kStateInterval;
+    return must_ask_ || job_ != Job::Open || clock_() - asked_at_ >= pacing_.state_interval;
   }
 
   void ensure_job() {
@@ -89,24 +99,26 @@ class PrinterDevice final : public Device {
     }
     if (status != IPP_STATUS_OK) throw DeviceError{error_for_status(status, kind_)};
     job_ = Job::Open;
-    if (!taken_.empty() && port_->write(taken_) != IPP_STATUS_OK) {
-      break_job();
-      throw DeviceError{error_for_failed_write()};
-    }
+    sent_ = 0;  // a new job gets all that was taken
   }
 
-  void send(std::span<const std::uint8_t> bytes) {
-    if (port_->write(bytes) != IPP_STATUS_OK) {
+  std::span<const std::uint8_t> unsent() const {
+    return std::span<const std::uint8_t>(taken_).subspan(sent_);
+  }
+
+  void send_unsent() {
+    if (unsent().empty()) return;
+    if (port_->write(unsent()) != IPP_STATUS_OK) {
       // A stream broken by a service that has since come back (or timed out while a prompt
       // waited) is mended once at once, in a new job, before the user is asked.
       break_job();
       ensure_job();
-      if (port_->write(bytes) != IPP_STATUS_OK) {
+      if (port_->write(unsent()) != IPP_STATUS_OK) {
         break_job();
         throw DeviceError{error_for_failed_write()};
       }
     }
-    taken_.insert(taken_.end(), bytes.begin(), bytes.end());
+    sent_ = taken_.size();
   }
 
   void break_job() {
@@ -116,16 +128,23 @@ class PrinterDevice final : public Device {
 
   std::unique_ptr<PrintServicePort> port_;
   Clock clock_;
+  Pacing pacing_;
   DestinationKind kind_ = DestinationKind::Named;  // of the latest answer
   bool must_ask_ = true;
   std::chrono::milliseconds asked_at_{};
   Job job_ = Job::None;
   std::vector<std::uint8_t> taken_;  // the current job's bytes so far
+  std::size_t sent_ = 0;             // of them, those in the open job's stream
 };
 
 PrinterDevice::~PrinterDevice() {
   // Left open by an early end: what was taken is printed rather than lost.
-  if (job_ == Job::Open) port_->finish();
+  if (job_ != Job::Open) return;
+  if (unsent().empty() || port_->write(unsent()) == IPP_STATUS_OK) {
+    port_->finish();
+  } else {
+    port_->cancel();
+  }
 }
 
 }  // namespace
@@ -135,8 +154,9 @@ std::chrono::milliseconds steady_clock_now() {
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
-std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock) {
-  auto device = std::make_unique<PrinterDevice>(std::move(port), std::move(clock));
+std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock,
+                                            Pacing pacing) {
+  auto device = std::make_unique<PrinterDevice>(std::move(port), std::move(clock), pacing);
   device->look_up();
   return device;
 }

@@ -9,6 +9,7 @@
 #include <cups/ipp.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,14 +51,21 @@ class PrintServicePort {
 using Clock = std::function<std::chrono::milliseconds()>;
 std::chrono::milliseconds steady_clock_now();
 
-// How often the destination is asked while blocks flow: seldom enough to cost nothing next
-// to the blocks, often enough that a person sees no delay.
-inline constexpr std::chrono::milliseconds kStateInterval{100};
+// How the device paces the service. The destination is asked while blocks flow no more
+// often than state_interval: seldom enough to cost nothing next to the blocks, often enough
+// that a person sees no delay. Blocks are handed over in runs of send_run bytes (and the
+// rest at the close): a job is held until it is finished, so an early block gains nothing,
+// and a few large writes cost far less than many small ones.
+struct Pacing {
+  std::chrono::milliseconds state_interval{100};
+  std::size_t send_run = 32 * 1024;
+};
 
 // The printer device over any port. Opening looks the destination up and fails only on
 // what no retry can mend (an unknown destination, a refusal); the printer's own state is
-// asked before the first block of a job, after any fault, at most every kStateInterval
+// asked before the first block of a job, after any fault, at most every state_interval
 // while blocks flow, and at the close, so that a fault surfaces during the chart.
-std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock);
+std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock,
+                                            Pacing pacing = {});
 
 }  // namespace console::printer

@@ -75,9 +75,12 @@ class FakePort final : public PrintServicePort {
 
 using namespace std::chrono_literals;
 
-std::unique_ptr<Device> open_on(FakeService& service) {
-  return open_printer_device(std::make_unique<FakePort>(service),
-                             [&service] { return service.now; });
+// Every block handed over at once, so that the tests see each write.
+constexpr Pacing kBlockByBlock{100ms, 1};
+
+std::unique_ptr<Device> open_on(FakeService& service, Pacing pacing = kBlockByBlock) {
+  return open_printer_device(
+      std::make_unique<FakePort>(service), [&service] { return service.now; }, pacing);
 }
 
 int error_at_open(FakeService& service) {
@@ -246,6 +249,30 @@ TEST(PrinterDevice, ABurstOfBlocksIsAskedAboutOnlyBeforeTheFirstAndAtTheClose) {
   for (int i = 0; i < 1313; ++i) device->write(block);
   device->close();
   EXPECT_EQ(service.asked(), 3) << "open, first block, close";
+}
+
+TEST(PrinterDevice, BlocksAreHandedOverInRunsOfThirtyTwoKilobytesAndTheRestAtTheClose) {
+  FakeService service;
+  auto device = open_on(service, Pacing{});
+  const auto block = bytes_of(std::string(512, 'x'));
+  for (int i = 0; i < 65; ++i) device->write(block);
+  device->close();
+  EXPECT_EQ(service.calls,
+            (std::vector<std::string>{"state", "state", "create", "start", "write 32768", "state",
+                                      "write 512", "finish"}));
+  EXPECT_EQ(service.finished_jobs.at(0).size(), 65u * 512u);
+}
+
+TEST(PrinterDevice, AFailedRunTakesNoneOfTheBlockThatCompletedIt) {
+  FakeService service;
+  auto device = open_on(service, Pacing{100ms, 8});
+  device->write(bytes_of("abcd"));
+  service.failing_writes = 2;
+  const auto block = bytes_of("efgh");
+  EXPECT_EQ(error_of([&] { device->write(block); }), error::kDeviceFault);
+  device->write(block);  // the channel's retry
+  device->close();
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"abcdefgh"}));
 }
 
 TEST(PrinterDevice, BlocksFlowingForASecondAndAHalfAreAskedAboutEveryTenthOfASecond) {
