@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # printer_bench.sh [BUILD_DIR]: the built kavel in tmux against a private print service.
 #   1. wall time from the Enter at "Turn on printer and press ENTER" to the job file of a
-#      10,000-day chart (budget 2 s);
+#      10,000-day chart, best of three; reference: lp of the same bytes through the same
+#      service to a job file, best of three, measured in the same run (budget 2x lp);
 #   2. kavel's CPU while the queue is paused and the recovery prompt waits (budget 1% of one
-#      core, over 5 s).
+#      core, over 5 s); reference: a sleeping process over the same 5 s.
+# Each figure is one line: FIGURE: VALUE UNIT (budget BUDGET; reference WHAT: VALUE).
 # BUILD_DIR defaults to $BENCH_BUILD_DIR, else build/normal. Ends non-zero over a budget.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +14,8 @@ kavel=$(realpath "$build/kavel/kavel") || exit 1
 services=$here/../tests/e2e/print_service
 work=$(mktemp -d /tmp/printer-bench.XXXXXX)
 socket=printer-bench-$$
-kBudgetSeconds=2
+kBudgetTimesLp=2
+kRuns=3
 kBudgetCpuPercent=1
 kCpuWindowSeconds=5
 
@@ -60,29 +63,68 @@ now() { date +%s.%N; }
 calc() { awk "BEGIN { exit !($1) }"; }  # calc CONDITION: true when it holds
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# The timing loops start no processes: microseconds from bash's clock, files by a glob.
+micros() { echo "${EPOCHREALTIME/./}"; }
+job_count() {
+  local jobs=("$PRINT_SERVICE_JOBS"/job-*)
+  [[ -e ${jobs[0]} ]] && count=${#jobs[@]} || count=0
+}
+# until_new_job BEFORE START: waits for a job file beyond BEFORE; prints seconds since START
+# (microseconds).
+until_new_job() {
+  local count=0
+  while job_count; ((count <= $1)); do
+    (($(micros) - $2 < 30000000)) || { echo "printer_bench: no job file" >&2; exit 1; }
+    sleep 0.001
+  done
+  awk "BEGIN { print ($(micros) - $2) / 1e6 }"
+}
+best() { printf '%s\n' "$@" | sort -g | head -n 1; }
+
 status=0
-kavel_at_printer_question
-start=$(now)
-tm send-keys Enter
-until find "$PRINT_SERVICE_JOBS" -maxdepth 1 -name 'job-*' | grep -q .; do
-  calc "$(now) - $start > 30" && { echo "printer_bench: no job file" >&2; exit 1; }
-  sleep 0.005
+kavel_times=()
+for ((run = 0; run < kRuns; run++)); do
+  kavel_at_printer_question
+  job_count
+  before=$count
+  start=$(micros)
+  tm send-keys Enter
+  kavel_times+=("$(until_new_job "$before" "$start")")
 done
-elapsed=$(awk "BEGIN { print $(now) - $start }")
-printf 'printer_bench: 10000-day chart to the job file: %.3f s (budget %s s), %s bytes\n' \
-  "$elapsed" "$kBudgetSeconds" "$(cat "$PRINT_SERVICE_JOBS"/job-* | wc -c)"
-calc "$elapsed < $kBudgetSeconds" || status=1
+chart=$(ls -t "$PRINT_SERVICE_JOBS"/job-* | head -n 1)
+cp -- "$chart" "$work/chart"
+lp_times=()
+for ((run = 0; run < kRuns; run++)); do
+  job_count
+  before=$count
+  start=$(micros)
+  lp -s -d "$PRINT_SERVICE_QUEUE" -- "$work/chart" || { echo "printer_bench: lp failed" >&2; exit 1; }
+  lp_times+=("$(until_new_job "$before" "$start")")
+done
+kavel_best=$(best "${kavel_times[@]}")
+lp_best=$(best "${lp_times[@]}")
+budget=$(awk "BEGIN { print $lp_best * $kBudgetTimesLp }")
+printf 'kavel 10000-day chart to the job file (%s bytes): %.3f s (budget %.3f s; reference lp of the same bytes: %.3f s)\n' \
+  "$(wc -c <"$work/chart")" "$kavel_best" "$budget" "$lp_best"
+calc "$kavel_best <= $budget" || status=1
 
 cupsdisable "$PRINT_SERVICE_QUEUE"
 kavel_at_printer_question
 tm send-keys Enter
 wait_for 'DEVICE NOT READY. FIX AND PRESS ENTER.'
+sleep $((kCpuWindowSeconds + 2)) &
+idle=$!
 before=$(cpu_ticks "$pid")
+idle_before=$(cpu_ticks "$idle")
 sleep "$kCpuWindowSeconds"
 after=$(cpu_ticks "$pid")
-percent=$(awk "BEGIN { print ($after - $before) * 100 / $(getconf CLK_TCK) / $kCpuWindowSeconds }")
-printf 'printer_bench: kavel CPU while the paused queue prompt waits: %.2f%% of a core (budget %s%%)\n' \
-  "$percent" "$kBudgetCpuPercent"
-calc "$percent <= $kBudgetCpuPercent" || status=1
+idle_after=$(cpu_ticks "$idle")
+kill "$idle" 2>/dev/null
+percent() { awk "BEGIN { print ($2 - $1) * 100 / $(getconf CLK_TCK) / $kCpuWindowSeconds }"; }
+kavel_percent=$(percent "$before" "$after")
+idle_percent=$(percent "$idle_before" "$idle_after")
+printf 'kavel CPU at the paused queue'"'"'s prompt: %.2f %% of a core (budget %s %%; reference a sleeping process: %.2f %%)\n' \
+  "$kavel_percent" "$kBudgetCpuPercent" "$idle_percent"
+calc "$kavel_percent <= $kBudgetCpuPercent" || status=1
 cupsenable "$PRINT_SERVICE_QUEUE"
 exit $status

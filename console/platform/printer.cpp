@@ -1,7 +1,9 @@
 // The port on libcups. Invariants: two connections of our own to the print service, one
 // streaming the job's document and one for state questions, so that the destination can be
 // asked while a document is open; neither waits longer than its timeout, so a service that
-// is down or stuck turns into an error within seconds instead of a hang.
+// is down or stuck turns into an error within seconds instead of a hang. Each created job
+// has a watcher until it is finished or cancelled, which cancels it with a connection of
+// its own if this program ends first, however it ends.
 #include "console/platform/printer.h"
 
 #include <cups/cups.h>
@@ -9,11 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/output_channel.h"
+#include "console/platform/printer_job_watch.h"
 #include "console/platform/printer_port.h"
 
 namespace console {
@@ -37,6 +41,22 @@ using Message = std::unique_ptr<ipp_t, IppDelete>;
 
 // Without a callback libcups would wait for a stuck service forever.
 int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
+
+http_t* connect_to_service() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  if (http != nullptr) httpSetTimeout(http, kAnswerTimeoutS, give_up, nullptr);
+  return http;
+}
+
+// Runs in the watcher once this program is gone: the job would otherwise wait in the queue
+// for the rest of its document until the service gives up on it.
+std::function<void()> cancel_later(const std::string& destination, int job_id) {
+  return [destination, job_id] {
+    const Connection http(connect_to_service());
+    if (http) cupsCancelJob2(http.get(), destination.c_str(), job_id, 0);
+  };
+}
 
 bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
@@ -74,12 +94,19 @@ class CupsPort final : public PrintServicePort {
   ipp_status_t create_job() override {
     http_t* http = connection(job_);
     if (http == nullptr) return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-    job_id_ = cupsCreateJob(http, name_.c_str(), kJobTitle, 0, nullptr);
+    // Held until the whole document is in: a stream cut off (this program killed, or the
+    // connection lost) can end the document early as the service sees it, and a held job
+    // with half a chart never prints before it is cancelled.
+    cups_option_t* options = nullptr;
+    const int count = cupsAddOption("job-hold-until", "indefinite", 0, &options);
+    job_id_ = cupsCreateJob(http, name_.c_str(), kJobTitle, count, options);
+    cupsFreeOptions(count, options);
     if (job_id_ == 0) {
       const ipp_status_t status = last_failure();
       job_.reset();
       return status;
     }
+    watch_ = JobWatch::start(cancel_later(name_, job_id_));
     return IPP_STATUS_OK;
   }
 
@@ -101,10 +128,12 @@ class CupsPort final : public PrintServicePort {
   }
 
   ipp_status_t finish() override {
-    const ipp_status_t status = cupsFinishDocument(job_.get(), name_.c_str());
+    ipp_status_t status = cupsFinishDocument(job_.get(), name_.c_str());
+    if (succeeded(status)) status = release(job_.get());
     job_.reset();
     if (!succeeded(status)) return status;  // the job is kept for cancel()
     job_id_ = 0;
+    watch_.settle();
     return IPP_STATUS_OK;
   }
 
@@ -113,19 +142,30 @@ class CupsPort final : public PrintServicePort {
     // that it never waits in the queue.
     job_.reset();
     if (job_id_ != 0) {
-      if (http_t* http = connection(query_)) cupsCancelJob2(http, name_.c_str(), job_id_, 0);
+      if (http_t* http = connection(query_)) {
+        if (cupsCancelJob2(http, name_.c_str(), job_id_, 0) == IPP_STATUS_OK) watch_.settle();
+      }
     }
     job_id_ = 0;
+    watch_ = {};  // a cancel that failed here is made again by the watcher
   }
 
  private:
   static http_t* connection(Connection& slot) {
-    if (!slot) {
-      slot.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr));
-      if (slot) httpSetTimeout(slot.get(), kAnswerTimeoutS, give_up, nullptr);
-    }
+    if (!slot) slot.reset(connect_to_service());
     return slot.get();
+  }
+
+  ipp_status_t release(http_t* http) const {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/jobs/%d", job_id_);
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    const Message response(cupsDoRequest(http, request, "/jobs/"));
+    return response ? cupsLastError() : last_failure();
   }
 
   // The first question names the destination (the default one for an empty name) and finds
@@ -136,6 +176,12 @@ class CupsPort final : public PrintServicePort {
         cupsGetNamedDest(http, requested_.empty() ? nullptr : requested_.c_str(), nullptr);
     if (dest == nullptr) {
       state.lookup = cupsLastError() == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : last_failure();
+      if (requested_.empty() && state.lookup == IPP_STATUS_ERROR_NOT_FOUND) {
+        // A name that libcups still gives (the user's PRINTER or LPDEST, or else the
+        // service's default, so that the missing one was named in lpoptions) was chosen and
+        // is unknown; without any name there is no default yet.
+        if (cupsGetDefault2(http) == nullptr) state.kind = DestinationKind::Default;
+      }
       return state;
     }
     const auto option = [&](const char* name) {
@@ -189,6 +235,9 @@ class CupsPort final : public PrintServicePort {
   std::string requested_;
   std::string name_;
   std::string uri_;
+  // Declared before the connections, so dropped after them: an unsettled job's stream has
+  // ended by the time its watcher cancels it, as in cancel().
+  JobWatch watch_;
   Connection query_;
   Connection job_;
   int job_id_ = 0;
@@ -205,9 +254,8 @@ bool is_printer_name(std::string_view name) {
 }
 
 std::unique_ptr<Device> open_printer(std::string_view destination_name) {
-  const auto kind = destination_name.empty() ? printer::DestinationKind::Default
-                                             : printer::DestinationKind::Named;
-  return printer::open_printer_device(std::make_unique<printer::CupsPort>(destination_name), kind);
+  return printer::open_printer_device(std::make_unique<printer::CupsPort>(destination_name),
+                                      printer::steady_clock_now);
 }
 
 }  // namespace console

@@ -100,8 +100,8 @@ int error_for_status(ipp_status_t status, DestinationKind kind) {
   return kDeviceIoError;
 }
 
-int error_for_state(const DestinationState& state, DestinationKind kind) {
-  if (state.lookup != IPP_STATUS_OK) return error_for_status(state.lookup, kind);
+int error_for_state(const DestinationState& state) {
+  if (state.lookup != IPP_STATUS_OK) return error_for_status(state.lookup, state.kind);
   for (const FaultRow& row : kFaultTable) {
     if (state_matches(row, state)) return row.number;
   }
@@ -113,6 +113,10 @@ int error_for_failed_write() {
     if (row.fact == Fact::WriteFailed) return row.number;
   }
   return kDeviceFault;
+}
+
+bool is_printer_fault(int number) {
+  return number == kDeviceTimeout || number == kDeviceFault || number == kOutOfPaper;
 }
 
 }  // namespace console::printer

@@ -32,9 +32,13 @@ struct FaultRow {
 inline constexpr int kReady = 0;
 
 // kReady when the destination can take a block now, else the error number.
-int error_for_state(const DestinationState& state, DestinationKind kind);
+int error_for_state(const DestinationState& state);
 // The error number of a failing status (not IPP_STATUS_OK).
 int error_for_status(ipp_status_t status, DestinationKind kind);
 int error_for_failed_write();
+
+// Not ready, a write fault, out of paper: what a person can mend at the printer, as opposed
+// to what no retry mends (an unknown destination, a refusal).
+bool is_printer_fault(int number);
 
 }  // namespace console::printer

@@ -1,12 +1,17 @@
 // The seam between the printer device and the print service: what the device asks of
-// libcups, small enough that a test double can play every fault.
+// libcups, small enough that a test double can play every fault, and the clock the device
+// paces its questions by.
 // Invariants: every call answers at once or within the port's connection timeout; a port
-// holds at most one open job; write() sends all the bytes or reports a failure.
+// holds at most one open job, and a job it created is settled (finished or cancelled) or
+// cancelled for it when the program ends; write() sends all the bytes or reports a failure.
 #pragma once
 
 #include <cups/ipp.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,9 +21,15 @@
 
 namespace console::printer {
 
+// Who chose the destination: the service's own default, or a name (the program's, or the
+// user's PRINTER, LPDEST or lpoptions). Not finding the service's default means there is
+// none yet; not finding a name means the service does not know it.
+enum class DestinationKind { Default, Named };
+
 // What the print service says of the destination right now.
 struct DestinationState {
   ipp_status_t lookup = IPP_STATUS_OK;  // not OK: the state could not be had
+  DestinationKind kind = DestinationKind::Named;
   ipp_pstate_t state = IPP_PSTATE_IDLE;
   bool accepting = true;
   std::vector<std::string> reasons;  // printer-state-reasons keywords
@@ -36,10 +47,25 @@ class PrintServicePort {
   virtual void cancel() = 0;
 };
 
-enum class DestinationKind { Default, Named };
+// A steady clock; the tests turn their own.
+using Clock = std::function<std::chrono::milliseconds()>;
+std::chrono::milliseconds steady_clock_now();
 
-// The printer device over any port: checks the destination now and before every block.
-std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port,
-                                            DestinationKind kind);
+// How the device paces the service. The destination is asked while blocks flow no more
+// often than state_interval: seldom enough to cost nothing next to the blocks, often enough
+// that a person sees no delay. Blocks are handed over in runs of send_run bytes (and the
+// rest at the close): a job is held until it is finished, so an early block gains nothing,
+// and a few large writes cost far less than many small ones.
+struct Pacing {
+  std::chrono::milliseconds state_interval{100};
+  std::size_t send_run = 32 * 1024;
+};
+
+// The printer device over any port. Opening looks the destination up and fails only on
+// what no retry can mend (an unknown destination, a refusal); the printer's own state is
+// asked before the first block of a job, after any fault, at most every state_interval
+// while blocks flow, and at the close, so that a fault surfaces during the chart.
+std::unique_ptr<Device> open_printer_device(std::unique_ptr<PrintServicePort> port, Clock clock,
+                                            Pacing pacing = {});
 
 }  // namespace console::printer

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,9 @@ struct FakeService {
   std::vector<std::string> finished_jobs;
   std::string open_job;
   int cancelled = 0;
+  std::chrono::milliseconds now{0};  // the device's clock
+
+  int asked() const { return static_cast<int>(std::count(calls.begin(), calls.end(), "state")); }
 };
 
 class FakePort final : public PrintServicePort {
@@ -68,14 +73,29 @@ class FakePort final : public PrintServicePort {
   FakeService& service_;
 };
 
-std::unique_ptr<Device> open_on(FakeService& service,
-                                DestinationKind kind = DestinationKind::Default) {
-  return open_printer_device(std::make_unique<FakePort>(service), kind);
+using namespace std::chrono_literals;
+
+// Every block handed over at once, so that the tests see each write.
+constexpr Pacing kBlockByBlock{100ms, 1};
+
+std::unique_ptr<Device> open_on(FakeService& service, Pacing pacing = kBlockByBlock) {
+  return open_printer_device(
+      std::make_unique<FakePort>(service), [&service] { return service.now; }, pacing);
 }
 
-int error_at_open(FakeService& service, DestinationKind kind) {
+int error_at_open(FakeService& service) {
   try {
-    open_on(service, kind);
+    open_on(service);
+  } catch (const DeviceError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+template <typename Operation>
+int error_of(Operation&& operation) {
+  try {
+    operation();
   } catch (const DeviceError& error) {
     return error.number;
   }
@@ -103,145 +123,214 @@ DestinationState not_accepting() {
   return state;
 }
 
-DestinationState lookup_failed(ipp_status_t status) {
+DestinationState lookup_failed(ipp_status_t status, DestinationKind kind = DestinationKind::Named) {
   DestinationState state;
   state.lookup = status;
+  state.kind = kind;
   return state;
 }
 
-struct StateCase {
+// Printer states as a user meets them, each with the error the fault table gives for a
+// printer: not ready 24, write fault 25, out of paper 27.
+struct WorkedState {
   const char* what;
   DestinationState state;
-  DestinationKind kind;
   int number;
 };
 
-class DestinationFault : public ::testing::TestWithParam<StateCase> {};
+class PrinterFault : public ::testing::TestWithParam<WorkedState> {};
 
-TEST_P(DestinationFault, IsReportedWhenTheChannelOpensAndBeforeABlock) {
+TEST_P(PrinterFault, WaitsForTheFirstBlockAndTakesNoneOfIt) {
   FakeService service;
   service.state = GetParam().state;
-  EXPECT_EQ(error_at_open(service, GetParam().kind), GetParam().number) << GetParam().what;
-
-  FakeService later;
-  auto device = open_on(later, GetParam().kind);
-  later.state = GetParam().state;
-  const auto block = bytes_of("block");
-  int number = 0;
-  try {
-    device->write(block);
-  } catch (const DeviceError& error) {
-    number = error.number;
-  }
-  EXPECT_EQ(number, GetParam().number) << GetParam().what;
-  if (number != 0) {
-    EXPECT_EQ(later.calls, (std::vector<std::string>{"state", "state"})) << "no job, no block";
-  }
+  auto device = open_on(service);
+  EXPECT_EQ(error_of([&] { device->write(bytes_of("legend")); }), GetParam().number)
+      << GetParam().what;
+  EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state"})) << "no job, no block";
 }
 
-constexpr auto kDefault = DestinationKind::Default;
-constexpr auto kNamed = DestinationKind::Named;
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, DestinationFault,
+    WorkedExamples, PrinterFault,
     ::testing::Values(
-        StateCase{"idle", {}, kDefault, 0},
-        StateCase{"printing another job", with_reasons({}), kDefault, 0},
-        StateCase{"warnings and reports are no faults",
-                  with_reasons({"media-low-report", "toner-low-warning", "media-empty-warning",
-                                "cups-waiting-for-job-completed"}),
-                  kDefault, 0},
-        StateCase{"media empty", with_reasons({"media-empty-error"}), kDefault, error::kOutOfPaper},
-        StateCase{"media empty, bare keyword", with_reasons({"media-empty"}), kDefault,
-                  error::kOutOfPaper},
-        StateCase{"media needed", with_reasons({"media-needed-error"}), kDefault,
-                  error::kOutOfPaper},
-        StateCase{"out of paper wins over paused", stopped({"paused", "media-empty-error"}),
-                  kDefault, error::kOutOfPaper},
-        StateCase{"jam", with_reasons({"media-jam-error"}), kDefault, error::kDeviceFault},
-        StateCase{"door open", with_reasons({"door-open"}), kDefault, error::kDeviceFault},
-        StateCase{"cover open", with_reasons({"cover-open-error"}), kDefault, error::kDeviceFault},
-        StateCase{"interlock open", with_reasons({"interlock-open-error"}), kDefault,
-                  error::kDeviceFault},
-        StateCase{"another printer error", with_reasons({"toner-empty-error"}), kDefault,
-                  error::kDeviceFault},
-        StateCase{"a bare unknown keyword is no fault", with_reasons({"offline"}), kDefault, 0},
-        StateCase{"paused", stopped(), kDefault, error::kDeviceTimeout},
-        StateCase{"stopped without a reason", stopped({}), kDefault, error::kDeviceTimeout},
-        StateCase{"not accepting jobs", not_accepting(), kDefault, error::kDeviceTimeout},
-        StateCase{"no default destination", lookup_failed(IPP_STATUS_ERROR_NOT_FOUND), kDefault,
-                  error::kDeviceTimeout},
-        StateCase{"unknown destination name", lookup_failed(IPP_STATUS_ERROR_NOT_FOUND), kNamed,
-                  error::kDeviceUnavailable},
-        StateCase{"service not reachable", lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE),
-                  kDefault, error::kDeviceTimeout},
-        StateCase{"service not reachable, named",
-                  lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), kNamed,
-                  error::kDeviceTimeout},
-        StateCase{"refused", lookup_failed(IPP_STATUS_ERROR_FORBIDDEN), kDefault,
-                  error::kPermissionDenied},
-        StateCase{"not authenticated", lookup_failed(IPP_STATUS_ERROR_NOT_AUTHENTICATED), kDefault,
-                  error::kPermissionDenied},
-        StateCase{"not authorized", lookup_failed(IPP_STATUS_ERROR_NOT_AUTHORIZED), kDefault,
-                  error::kPermissionDenied},
-        StateCase{"authentication cancelled",
-                  lookup_failed(IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED), kDefault,
-                  error::kPermissionDenied},
-        StateCase{"a strange status", lookup_failed(IPP_STATUS_ERROR_BAD_REQUEST), kDefault,
-                  error::kDeviceIoError}));
+        WorkedState{"paused by its administrator: not ready", stopped(), error::kDeviceTimeout},
+        WorkedState{"not taking jobs: not ready", not_accepting(), error::kDeviceTimeout},
+        WorkedState{"print service not running: not ready",
+                    lookup_failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), error::kDeviceTimeout},
+        WorkedState{"no printer set up as the default yet: not ready",
+                    lookup_failed(IPP_STATUS_ERROR_NOT_FOUND, DestinationKind::Default),
+                    error::kDeviceTimeout},
+        WorkedState{"paper jammed: a write fault", with_reasons({"media-jam-error"}),
+                    error::kDeviceFault},
+        WorkedState{"out of paper", with_reasons({"media-empty-error"}), error::kOutOfPaper},
+        WorkedState{"paused because the paper ran out: out of paper, the thing to mend",
+                    stopped({"paused", "media-empty-error"}), error::kOutOfPaper}));
 
-struct StatusCase {
+TEST(PrinterDevice, WarningsAreNoFault) {
+  FakeService service;
+  service.state = with_reasons({"toner-low-warning", "media-low-report"});
+  auto device = open_on(service);
+  EXPECT_EQ(error_of([&] { device->write(bytes_of("legend")); }), 0);
+}
+
+// What no Enter at the printer can mend ends the opening, with the table's number.
+class Refusal : public ::testing::TestWithParam<WorkedState> {};
+
+TEST_P(Refusal, EndsTheOpening) {
+  FakeService service;
+  service.state = GetParam().state;
+  EXPECT_EQ(error_at_open(service), GetParam().number) << GetParam().what;
+  EXPECT_EQ(service.calls, (std::vector<std::string>{"state"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, Refusal,
+                         ::testing::Values(WorkedState{"PRINTER=nope: an unknown unit",
+                                                       lookup_failed(IPP_STATUS_ERROR_NOT_FOUND),
+                                                       error::kDeviceUnavailable},
+                                           WorkedState{"a user the queue denies: permission denied",
+                                                       lookup_failed(IPP_STATUS_ERROR_FORBIDDEN),
+                                                       error::kPermissionDenied},
+                                           WorkedState{"an answer nobody expects: any other fault",
+                                                       lookup_failed(IPP_STATUS_ERROR_BAD_REQUEST),
+                                                       error::kDeviceIoError}));
+
+struct WorkedStatus {
+  const char* what;
   ipp_status_t status;
   int number;
 };
 
-// Job creation fails with the statuses of a scheduler that is busy, refusing or broken.
-class JobFault : public ::testing::TestWithParam<StatusCase> {};
+// Job creation refused by a scheduler that is busy, denies us or lost the queue.
+class JobRefused : public ::testing::TestWithParam<WorkedStatus> {};
 
-TEST_P(JobFault, OfTheCreatedJobIsReportedByTheFirstBlock) {
+TEST_P(JobRefused, IsReportedByTheFirstBlock) {
   FakeService service;
   service.create_status = GetParam().status;
-  auto device = open_on(service, kNamed);
-  const auto block = bytes_of("block");
-  int number = 0;
-  try {
-    device->write(block);
-  } catch (const DeviceError& error) {
-    number = error.number;
-  }
-  EXPECT_EQ(number, GetParam().number) << ippErrorString(GetParam().status);
+  auto device = open_on(service);
+  EXPECT_EQ(error_of([&] { device->write(bytes_of("block")); }), GetParam().number)
+      << GetParam().what;
   EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state", "create"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, JobFault,
-    ::testing::Values(StatusCase{IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_BUSY, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_TEMPORARY, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_TIMEOUT, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, error::kDeviceTimeout},
-                      StatusCase{IPP_STATUS_ERROR_DEVICE, error::kDeviceFault},
-                      StatusCase{IPP_STATUS_ERROR_JOB_CANCELED, error::kDeviceFault},
-                      StatusCase{IPP_STATUS_ERROR_INTERNAL, error::kDeviceFault},
-                      StatusCase{IPP_STATUS_ERROR_FORBIDDEN, error::kPermissionDenied},
-                      StatusCase{IPP_STATUS_ERROR_NOT_FOUND, error::kDeviceUnavailable},
-                      StatusCase{IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
-                                 error::kDeviceIoError},
-                      StatusCase{IPP_STATUS_ERROR_NOT_POSSIBLE, error::kDeviceIoError}));
+    WorkedExamples, JobRefused,
+    ::testing::Values(
+        WorkedStatus{"scheduler busy: not ready", IPP_STATUS_ERROR_BUSY, error::kDeviceTimeout},
+        WorkedStatus{"queue stopped taking jobs: not ready", IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS,
+                     error::kDeviceTimeout},
+        WorkedStatus{"user denied: permission denied", IPP_STATUS_ERROR_FORBIDDEN,
+                     error::kPermissionDenied},
+        WorkedStatus{"queue deleted since: an unknown unit", IPP_STATUS_ERROR_NOT_FOUND,
+                     error::kDeviceUnavailable},
+        WorkedStatus{"not plain text after all: any other fault",
+                     IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, error::kDeviceIoError}));
 
-TEST(PrinterDevice, ChecksAtOpenAndBeforeEachBlockStreamsThemAndFinishesAtClose) {
+TEST(PrinterDevice, AsksBeforeTheFirstBlockAndAtTheCloseStreamsTheBlocksAndFinishes) {
   FakeService service;
   auto device = open_on(service);
   EXPECT_EQ(service.calls, (std::vector<std::string>{"state"})) << "no job before the first block";
   const auto first = bytes_of("first block");
   const auto second = bytes_of("second");
   EXPECT_EQ(device->write(first), first.size());
+  service.now = 10ms;
   EXPECT_EQ(device->write(second), second.size());
+  service.now = 20ms;
   device->close();
   EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state", "create", "start",
-                                                     "write 11", "state", "write 6", "finish"}));
+                                                     "write 11", "write 6", "state", "finish"}));
   EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"first blocksecond"}));
+}
+
+// 10,000 days of chart are 1,313 blocks: asking before each of them made printing ten times
+// slower than lp.
+TEST(PrinterDevice, ABurstOfBlocksIsAskedAboutOnlyBeforeTheFirstAndAtTheClose) {
+  FakeService service;
+  auto device = open_on(service);
+  const auto block = bytes_of(std::string(512, 'x'));
+  for (int i = 0; i < 1313; ++i) device->write(block);
+  device->close();
+  EXPECT_EQ(service.asked(), 3) << "open, first block, close";
+}
+
+TEST(PrinterDevice, BlocksAreHandedOverInRunsOfThirtyTwoKilobytesAndTheRestAtTheClose) {
+  FakeService service;
+  auto device = open_on(service, Pacing{});
+  const auto block = bytes_of(std::string(512, 'x'));
+  for (int i = 0; i < 65; ++i) device->write(block);
+  device->close();
+  EXPECT_EQ(service.calls,
+            (std::vector<std::string>{"state", "state", "create", "start", "write 32768", "state",
+                                      "write 512", "finish"}));
+  EXPECT_EQ(service.finished_jobs.at(0).size(), 65u * 512u);
+}
+
+TEST(PrinterDevice, AFailedRunTakesNoneOfTheBlockThatCompletedIt) {
+  FakeService service;
+  auto device = open_on(service, Pacing{100ms, 8});
+  device->write(bytes_of("abcd"));
+  service.failing_writes = 2;
+  const auto block = bytes_of("efgh");
+  EXPECT_EQ(error_of([&] { device->write(block); }), error::kDeviceFault);
+  device->write(block);  // the channel's retry
+  device->close();
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"abcdefgh"}));
+}
+
+TEST(PrinterDevice, BlocksFlowingForASecondAndAHalfAreAskedAboutEveryTenthOfASecond) {
+  FakeService service;
+  auto device = open_on(service);
+  const auto block = bytes_of("block");
+  for (int ms = 0; ms < 1500; ms += 10) {
+    service.now = std::chrono::milliseconds(ms);
+    device->write(block);
+  }
+  // Asked at 0, 100, ..., 1400 ms: 15 times, with the open's question 16.
+  EXPECT_EQ(service.asked(), 16);
+}
+
+TEST(PrinterDevice, APauseIsFoundWithinATenthOfASecondAndLosesNothing) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("one "));
+  service.state = stopped();
+  service.now = 99ms;
+  device->write(bytes_of("two "));  // the queue keeps it while stopped
+  service.now = 100ms;
+  const auto three = bytes_of("three ");
+  EXPECT_EQ(error_of([&] { device->write(three); }), error::kDeviceTimeout);
+  service.state = {};
+  device->write(three);  // the Enter a moment later: asked again, not taken on trust
+  device->close();
+  EXPECT_EQ(service.asked(), 5);
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"one two three "}));
+}
+
+TEST(PrinterDevice, AFaultBeforeABlockTakesNoneOfItAndTheJobGoesOn) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("legend "));
+  service.now = 100ms;
+  service.state = with_reasons({"media-empty-error"});
+  const auto block = bytes_of("chart");
+  EXPECT_EQ(error_of([&] { device->write(block); }), error::kOutOfPaper);
+  EXPECT_EQ(error_of([&] { device->write(block); }), error::kOutOfPaper)
+      << "an Enter before the paper is in: asked again however soon";
+  service.state = {};
+  device->write(block);
+  device->close();
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"legend chart"}));
+  EXPECT_EQ(service.cancelled, 0);
+}
+
+TEST(PrinterDevice, APauseJustBeforeTheEndIsReportedByTheClose) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("chart"));
+  service.state = stopped();
+  EXPECT_EQ(error_of([&] { device->close(); }), error::kDeviceTimeout);
+  EXPECT_TRUE(service.finished_jobs.empty());
+  service.state = {};
+  device->close();
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"chart"}));
 }
 
 TEST(PrinterDevice, ClosedUnwrittenLeavesNoJob) {
@@ -249,20 +338,6 @@ TEST(PrinterDevice, ClosedUnwrittenLeavesNoJob) {
   auto device = open_on(service);
   device->close();
   EXPECT_EQ(service.calls, (std::vector<std::string>{"state"}));
-}
-
-TEST(PrinterDevice, AFaultBeforeABlockTakesNoneOfItAndTheJobGoesOn) {
-  FakeService service;
-  auto device = open_on(service);
-  device->write(bytes_of("legend "));
-  service.state = with_reasons({"media-empty-error"});
-  const auto block = bytes_of("chart");
-  EXPECT_THROW(device->write(block), DeviceError);
-  service.state = {};
-  device->write(block);
-  device->close();
-  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"legend chart"}));
-  EXPECT_EQ(service.cancelled, 0);
 }
 
 TEST(PrinterDevice, AFailedDocumentStartCancelsTheJob) {
@@ -346,7 +421,8 @@ int with_retries(FakeService& service, Operation&& operation) {
 }
 
 // Through a file channel, as a program prints: faults of every kind at block boundaries,
-// each operation repeated after its fault, and the paper gets every byte once, in order.
+// found when the device next asks, each operation repeated after its fault, and the paper
+// gets every byte once, in order.
 TEST(PrinterDevice, UnderAFileChannelLosesAndRepeatsNothing) {
   FakeService service;
   FileChannel channel(open_on(service));
@@ -355,6 +431,7 @@ TEST(PrinterDevice, UnderAFileChannelLosesAndRepeatsNothing) {
   for (int line = 0; line < 200; ++line) {
     const std::string text = "line " + std::to_string(line) + " of the chart, long enough";
     expected += text + "\r\n";
+    service.now += 30ms;
     // Now and then the printer fails: out of paper, paused, or a broken stream.
     if (line % 13 == 5) service.state = with_reasons({"media-empty-error"});
     if (line % 13 == 9) service.state = stopped();

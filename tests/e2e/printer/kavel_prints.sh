@@ -1,7 +1,8 @@
 # kavel_prints.sh CASE KAVEL KAVEL_PAPER STATE_DIR SCRATCH: kavel in tmux prints through the
 # private print service, and the job file holds exactly the paper of the analysis (from
 # KAVEL_PAPER), whatever faults the case drives the queue through on the way: each fault one
-# prompt, Enter after it is cleared, the whole chart once.
+# prompt, Enter after it is cleared, the whole chart once; or, for what no Enter mends, the
+# fatal report; or, for kavel killed during its job, no job left behind.
 case_name=$1
 paper_tool=$(realpath "$3")
 state=$4
@@ -49,7 +50,9 @@ expect_paper() {
 
 # kavel in the pane under a shell without job control (so that holding kavel with SIGSTOP
 # does not hand the terminal to the shell), in the scratch folder, where a plain "LPT1"
-# file would land. The terminal modes are saved before and after it.
+# file would land. The terminal modes are saved before and after it. KAVEL_ENV: settings
+# for kavel's environment.
+KAVEL_ENV=()
 start_kavel() {
   cat >"$SCRATCH/run" <<'RUN'
 cd "$(dirname "$0")" || exit 1
@@ -60,7 +63,7 @@ stty -g >after
 mv status.part status
 exec sleep 600  # the pane stays alive for a look at its modes
 RUN
-  start 80 25 bash "$SCRATCH/run" "$BINARY"
+  start 80 25 env "${KAVEL_ENV[@]}" bash "$SCRATCH/run" "$BINARY"
   wait_for_file "$SCRATCH/pid"
   KAVEL_PID=$(cat "$SCRATCH/pid")
   wait_for 'Press SpaceBar to continue' 22
@@ -83,17 +86,17 @@ analysis() {
   wait_for 'Turn on printer and press ENTER' 16
 }
 
-# expect_prompt ROW [COLOURS]: the recovery prompt there, at the cursor, in the colours of
-# the screen: yellow on red below the printing notice (row 14 on), yellow on black under
-# "Turn on printer and press ENTER" (row 17) when the printer fails as the channel opens.
+# expect_prompt ROW: the recovery prompt there from column 1, at the cursor, in the colours
+# of the printing notice above it (yellow on red), which stays on the screen.
 expect_prompt() {
   wait_for "^$PROMPT" "$1"
-  expect_colours "$1" 1 "${2:-11 1}"
+  expect_colours "$1" 1 "11 1"
+  wait_for ' Printing\. Please Wait ' 12
 }
-AT_OPEN=(17 "11 0")
 
 # hold_mid_chart: returns with kavel stopped while its job streams (the job exists once the
-# first block is handed over); the long chart is far from done by then.
+# first block is handed over); the long chart (20 MB, seconds of streaming) is far from
+# done by then.
 hold_mid_chart() {
   local deadline=$((SECONDS + WAIT_LIMIT_S))
   until lpstat -o "$PRINT_SERVICE_QUEUE" | grep -q .; do
@@ -116,6 +119,49 @@ wait_for_reason() {  # wait_for_reason PRESENT|ABSENT KEYWORD
   fail "printer-state-reasons: waited for $2 to be $1"
 }
 
+# given_back: the pane shows the shell's screen with its cursor and the terminal modes are
+# those from before kavel.
+given_back() {
+  local deadline=$((SECONDS + WAIT_LIMIT_S))
+  until [[ $(tm display -p '#{alternate_on} #{cursor_flag}') == "0 1" ]]; do
+    ((SECONDS <= deadline)) || fail "screen or cursor not given back"
+    sleep 0.05
+  done
+  wait_for_file "$SCRATCH/after"
+  cmp -s "$SCRATCH/before" "$SCRATCH/after" || fail "terminal modes not given back"
+}
+
+# expect_fatal_end MESSAGE: kavel's fatal report for that error, no recovery prompt, an
+# unsuccessful status, the terminal given back and no job printed.
+expect_fatal_end() {
+  wait_for "$1 in line"
+  [[ $(screen_text) != *"$PROMPT"* ]] || fail "the recovery prompted for: $1"
+  # A key typed before the report waits for one is dropped: type until it ends.
+  local deadline=$((SECONDS + WAIT_LIMIT_S))
+  until [[ -e $SCRATCH/status ]]; do
+    ((SECONDS <= deadline)) || fail "kavel did not end after the report"
+    keys x
+    sleep 0.1
+  done
+  [[ $(cat "$SCRATCH/status") =~ ^status\ [1-9][0-9]*$ ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
+  given_back
+  [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
+}
+
+# expect_killed STATUS: kavel ended by the signal, the terminal given back, and its open job
+# cancelled at once rather than left waiting in the queue for the rest of its document.
+expect_killed() {
+  wait_for_file "$SCRATCH/status"
+  [[ $(cat "$SCRATCH/status") == "status $1" ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
+  given_back
+  local deadline=$((SECONDS + WAIT_LIMIT_S))
+  while lpstat -o "$PRINT_SERVICE_QUEUE" | grep -q .; do
+    ((SECONDS <= deadline)) || fail "a job left in the queue: $(lpstat -o "$PRINT_SERVICE_QUEUE")"
+    sleep 0.05
+  done
+  [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
+}
+
 finish_kavel() {
   wait_for 'Another Analysis Y/N' 12
   keys n
@@ -125,7 +171,7 @@ finish_kavel() {
 }
 
 CHART=(1 10 1990 3 5 1960 60 A)
-LONG=(1 10 1990 3 5 1960 30000 A)
+LONG=(1 10 1990 3 5 1960 300000 A)
 
 case $case_name in
   chart)
@@ -140,15 +186,16 @@ case $case_name in
     grep -q -e '--- HAPPY  30  BIRTHDAY ---' "$SCRATCH/expected" || fail "the paper lacks the greeting"
     ;;
   paused)
+    # Paused before printing starts: met by the first block, under the printing notice.
     cupsdisable "$PRINT_SERVICE_QUEUE"
     start_kavel
     analysis "${CHART[@]}"
     keys Enter
-    expect_prompt "${AT_OPEN[@]}"
+    expect_prompt 14
     cupsenable "$PRINT_SERVICE_QUEUE"
     keys Enter
     finish_kavel
-    [[ $(screen_row 18) != *"$PROMPT"* ]] || fail "a second prompt"
+    [[ $(screen_row 15) != *"$PROMPT"* ]] || fail "a second prompt"
     wait_for_jobs 1
     expect_paper "$(new_jobs)" "${CHART[@]}"
     ;;
@@ -178,7 +225,7 @@ case $case_name in
     analysis "${CHART[@]}"
     "$services/stop" "$state" keep
     keys Enter
-    expect_prompt "${AT_OPEN[@]}"
+    expect_prompt 14
     "$services/start" "$state" resume >/dev/null || fail "the service did not come back"
     keys Enter
     finish_kavel
@@ -214,7 +261,7 @@ case $case_name in
     analysis "${second[@]}"
     cupsreject "$PRINT_SERVICE_QUEUE"
     keys Enter
-    expect_prompt "${AT_OPEN[@]}"
+    expect_prompt 14
     cupsaccept "$PRINT_SERVICE_QUEUE"
     keys Enter
     finish_kavel
@@ -239,23 +286,36 @@ case $case_name in
     analysis "${CHART[@]}"
     lpadmin -p "$PRINT_SERVICE_QUEUE" -u deny:"$(id -un)"
     keys Enter
-    wait_for 'Permission denied in line'
-    [[ $(screen_text) != *"$PROMPT"* ]] || fail "the recovery prompted for error 70"
-    # A key typed before the report waits for one is dropped: type until it ends.
-    deadline=$((SECONDS + WAIT_LIMIT_S))
-    until [[ -e $SCRATCH/status ]]; do
-      ((SECONDS <= deadline)) || fail "kavel did not end after the report"
-      keys x
-      sleep 0.1
-    done
-    [[ $(cat "$SCRATCH/status") =~ ^status\ [1-9][0-9]*$ ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
-    deadline=$((SECONDS + WAIT_LIMIT_S))
-    until [[ $(tm display -p '#{alternate_on} #{cursor_flag}') == "0 1" ]]; do
-      ((SECONDS <= deadline)) || fail "screen or cursor not given back"
-      sleep 0.05
-    done
-    cmp -s "$SCRATCH/before" "$SCRATCH/after" || fail "terminal modes not given back"
-    [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
+    expect_fatal_end 'Permission denied'
+    ;;
+  unknown_destination)
+    # A destination the service does not know (68): no Enter can mend it.
+    KAVEL_ENV=(PRINTER=nope)
+    start_kavel
+    analysis "${CHART[@]}"
+    keys Enter
+    expect_fatal_end 'Device unavailable'
+    ;;
+  killed_streaming)
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    hold_mid_chart
+    kill -TERM "$KAVEL_PID"  # delivered as it goes on
+    kill -CONT "$KAVEL_PID"
+    expect_killed 143
+    ;;
+  hung_up_at_the_prompt)
+    # The terminal's window closed while the prompt waits with the job open.
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    hold_mid_chart
+    cupsdisable "$PRINT_SERVICE_QUEUE"
+    kill -CONT "$KAVEL_PID"
+    expect_prompt 14
+    kill -HUP "$KAVEL_PID"
+    expect_killed 129
     ;;
   *)
     fail "no case $case_name"
