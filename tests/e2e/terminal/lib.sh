@@ -7,7 +7,7 @@ BINARY=$(realpath "$1")
 SCRATCH=$2
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH"
 SOCKET="hterm-e2e-$(basename "$SCRATCH")-$$"
-WAIT_LIMIT_S=10
+WAIT_LIMIT_S=${WAIT_LIMIT_S:-30}  # a limit for failures only: every wait ends once the screen shows it
 printf 'set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n' > "$SCRATCH/tmux.conf"
 
 tm() { tmux -L "$SOCKET" -f "$SCRATCH/tmux.conf" "$@"; }
