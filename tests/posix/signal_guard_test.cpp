@@ -14,35 +14,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/pseudo_terminal.h"
+
 namespace posix {
 namespace {
 
 // A pseudo-terminal in its usual line mode; a child process stands for the program, which
 // takes the terminal out of line mode under a guard and is then sent a signal.
-class GuardedTerminal : public ::testing::Test {
+class GuardedTerminal : public testing_support::PseudoTerminalTest {
  protected:
-  void SetUp() override { ASSERT_EQ(::openpty(&user, &program, nullptr, nullptr, nullptr), 0); }
-  void TearDown() override {
-    ::close(user);
-    ::close(program);
-  }
-  bool line_mode() const {
-    termios mode{};
-    ::tcgetattr(program, &mode);
-    return (mode.c_lflag & ICANON) != 0;
-  }
-  std::string shown() const {
-    std::string text;
-    char buffer[64];
-    pollfd ready{user, POLLIN, 0};
-    while (::poll(&ready, 1, 200) > 0) {
-      ssize_t got = ::read(user, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
-  }
-
   enum class Arming { Armed, ArmedThenDisarmed };
 
   // The child leaves line mode under an armed guard and waits to be ended.
@@ -67,9 +47,6 @@ class GuardedTerminal : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(line_mode()) << "the program never left line mode";
   }
-
-  int user = -1;
-  int program = -1;
 };
 
 class EndingSignals : public GuardedTerminal, public ::testing::WithParamInterface<int> {};

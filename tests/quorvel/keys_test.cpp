@@ -14,38 +14,12 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/pseudo_terminal.h"
+
 namespace quorvel {
 namespace {
 
-// A pseudo-terminal in its usual line mode: `user` is the keyboard and screen side.
-class Terminal : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(::openpty(&user, &program, nullptr, nullptr, nullptr), 0); }
-  void TearDown() override {
-    ::close(user);
-    ::close(program);
-  }
-  bool line_mode() const {
-    termios mode{};
-    ::tcgetattr(program, &mode);
-    return (mode.c_lflag & ICANON) != 0;
-  }
-  void type(const char* keys) const { ASSERT_GT(::write(user, keys, std::strlen(keys)), 0); }
-  std::string shown() const {
-    std::string text;
-    char buffer[64];
-    pollfd ready{user, POLLIN, 0};
-    while (::poll(&ready, 1, 200) > 0) {
-      ssize_t got = ::read(user, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
-  }
-
-  int user = -1;
-  int program = -1;
-};
+using Terminal = testing_support::PseudoTerminalTest;
 
 TEST_F(Terminal, GivesOneKeyWithoutEnterEchoesItAndRestoresLineMode) {
   TerminalKeyReader keys(program);
