@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "console/platform/terminal_file_device.h"
+#include "console/platform/file_device.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"
@@ -35,20 +35,23 @@ constexpr long kBudgetGrowthKilobytes = 1024;
 // Nothing but a device: the chart on paper touches neither screen nor keyboard.
 class BenchPlatform final : public console::Platform {
  public:
-  void present(const console::ScreenState&) override {}
+  void present(const console::Display&) override {}
   void bell() override {}
   std::string read_key() override { return ""; }
   void wait_for_input(std::chrono::milliseconds) override {}
   void discard_keys() override {}
+  bool wait_for_key_press(std::chrono::milliseconds) override { return false; }
   std::chrono::milliseconds now() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
   }
   void sleep(std::chrono::milliseconds) override {}
+  console::CalendarDate today() override { return {}; }
+  std::vector<std::uint8_t> read_file(std::string_view) override { return {}; }
   void report(std::string_view) override {}
   void wait_for_any_key_on_report() override {}
   std::unique_ptr<console::Device> open_device(std::string_view) override {
-    return console::terminal::open_file_device(path);
+    return console::devices::open_file_device(path);
   }
   std::string path;
 };

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "console/platform.h"
+#include "console/platform_interface.h"
 
 namespace console {
 

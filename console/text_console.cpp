@@ -305,7 +305,7 @@ void TextConsole::present_if_due() {
 }
 
 void TextConsole::present_now() {
-  platform_.present(screen_);
+  platform_.present(Display{ScreenMode::Text80x25, &screen_});
   dirty_ = false;
   last_present_ = platform_.now();
 }

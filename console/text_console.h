@@ -27,7 +27,7 @@
 #include "console/errors.h"
 #include "console/number_text.h"
 #include "console/output_channel.h"
-#include "console/platform.h"
+#include "console/platform_interface.h"
 #include "console/screen_state.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/platform/terminal.h"
+#include "console/platform/run_in_terminal.h"
 #include "kavel/kavel.h"
 
 int main() { return console::run_in_terminal("kavel", kavel::run); }

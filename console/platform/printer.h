@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/platform_interface.h"
 
 namespace console {
 

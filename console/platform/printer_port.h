@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/platform_interface.h"
 
 namespace console::printer {
 

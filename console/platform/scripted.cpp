@@ -91,9 +91,36 @@ bool ScriptedPlatform::device_closed(const std::string& name) const {
   return found != devices_.end() && found->second.closed;
 }
 
-void ScriptedPlatform::present(const ScreenState& screen) {
-  shown_ = screen;
+void ScriptedPlatform::present(const Display& display) {
+  shown_ = *display.text;
   ++presents_;
+}
+
+ScriptedPlatform& ScriptedPlatform::press(std::string key_text) {
+  presses_.push_back(std::move(key_text));
+  return *this;
+}
+
+bool ScriptedPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
+  if (!presses_.empty()) {
+    std::string key = std::move(presses_.front());
+    presses_.pop_front();
+    if (!key.empty()) keys_.push_front(std::move(key));
+    return true;
+  }
+  if (limit == kNoTimeLimit) throw ScriptExhausted();
+  clock_ += limit;
+  return false;
+}
+
+void ScriptedPlatform::add_file(std::string name, std::vector<std::uint8_t> bytes) {
+  files_[std::move(name)] = std::move(bytes);
+}
+
+std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name) {
+  const auto found = files_.find(name);
+  if (found == files_.end()) throw DeviceError{error::kFileNotFound};
+  return found->second;
 }
 
 void ScriptedPlatform::watch_keys(std::function<void()> before_each_key) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/platform.h"
+#include "console/platform_interface.h"
 
 namespace console {
 
@@ -63,17 +63,27 @@ class ScriptedPlatform final : public Platform {
   // The limit of the last wait_for_input, kNoTimeLimit for a wait on keys alone.
   std::optional<std::chrono::milliseconds> last_wait_limit() const { return last_wait_limit_; }
 
+  // Key presses for wait_for_key_press: each planned press ends one such wait, and its key
+  // text (none for a shift-type key) is then the next key read.
+  ScriptedPlatform& press(std::string key_text = "");
+  // The date that today() gives, and files that read_file finds.
+  void set_today(CalendarDate date) { today_ = date; }
+  void add_file(std::string name, std::vector<std::uint8_t> bytes);
+
   // Platform
-  void present(const ScreenState& screen) override;
+  void present(const Display& display) override;
   void bell() override { ++bells_; }
   std::string read_key() override;
   void wait_for_input(std::chrono::milliseconds limit) override;
   void discard_keys() override;
+  bool wait_for_key_press(std::chrono::milliseconds limit) override;
   bool break_requested() override;
   std::chrono::milliseconds now() override { return clock_; }
   void sleep(std::chrono::milliseconds duration) override { clock_ += duration; }
+  CalendarDate today() override { return today_; }
   void report(std::string_view text) override { report_ += text; }
   void wait_for_any_key_on_report() override;
+  std::vector<std::uint8_t> read_file(std::string_view name) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
   struct DeviceRecord {
@@ -88,6 +98,9 @@ class ScriptedPlatform final : public Platform {
 
  private:
   std::deque<std::string> keys_;
+  std::deque<std::string> presses_;
+  CalendarDate today_{1990, 3, 1};
+  std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
   std::function<void()> before_each_key_;
   ScreenState shown_;
   int presents_ = 0;

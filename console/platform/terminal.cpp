@@ -19,8 +19,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keys.h"
-#include "console/platform/printer.h"
-#include "console/platform/terminal_file_device.h"
+#include "console/platform/machine.h"
 #include "console/platform/terminal_keys.h"
 #include "console/platform/terminal_terminfo.h"
 #include "console/text_console.h"
@@ -189,8 +188,9 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session) : session_(session)
   }
 }
 
-void TerminalPlatform::present(const ScreenState& screen) {
-  wanted_ = screen;
+// A terminal has no pixels: it always shows the text screen, whatever the mode.
+void TerminalPlatform::present(const Display& display) {
+  wanted_ = *display.text;
   draw();
 }
 
@@ -389,6 +389,35 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
   }
 }
 
+// A terminal reports characters, not keys going down: a key press is new input (shift-type
+// keys alone cannot be seen).
+bool TerminalPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
+  if (!session_.active()) {
+    wait_for_input(limit);
+    return false;
+  }
+  const ResizeSignalHeld held;
+  take_input();
+  const std::size_t waiting = keys_.size();
+  const bool timed = limit != kNoTimeLimit;
+  const auto deadline = std::chrono::steady_clock::now() + (timed ? limit : limit.zero());
+  for (;;) {
+    timespec left{};
+    if (timed) {
+      const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (rest.count() <= 0) return false;
+      left.tv_sec = static_cast<std::time_t>(rest.count() / 1'000'000'000);
+      left.tv_nsec = static_cast<long>(rest.count() % 1'000'000'000);
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::ppoll(&input, 1, timed ? &left : nullptr, &held.before());
+    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
+    take_input();
+    if (keys_.size() > waiting) return true;
+  }
+}
+
 // A terminal that hangs up without SIGHUP (the program runs under nohup) would leave a
 // program waiting for keys that never come: end as the hangup would have.
 void TerminalPlatform::end_on_lost_terminal() {
@@ -465,36 +494,14 @@ void TerminalPlatform::wait_for_any_key_on_report() {
   tcsetattr(STDIN_FILENO, TCSANOW, &before);
 }
 
-std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
-  if (is_printer_name(name)) return open_printer();
-  return terminal::open_file_device(name);
+CalendarDate TerminalPlatform::today() { return machine::today(); }
+
+std::vector<std::uint8_t> TerminalPlatform::read_file(std::string_view name) {
+  return machine::read_file(name);
 }
 
-// ---- running a program ----
-
-int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program) {
-  const std::string name(module_name);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
-                 name.c_str());
-    return 1;
-  }
-  try {
-    TerminalSession session;
-    TerminalPlatform platform(session);
-    TextConsole console(platform, name);
-    try {
-      return program(console);
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    }
-  } catch (const std::exception& failure) {
-    // The session has given the terminal back by now, so the message is readable.
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.what());
-  } catch (...) {
-    std::fprintf(stderr, "%s: stopped by an unexpected failure\n", name.c_str());
-  }
-  return 1;
+std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
+  return machine::open_device(name);
 }
 
 }  // namespace console

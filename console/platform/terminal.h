@@ -20,8 +20,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/platform.h"
 #include "console/platform/terminal_look.h"
+#include "console/platform_interface.h"
 #include "posix/signal_guard.h"
 
 struct screen;  // curses' SCREEN
@@ -61,16 +61,19 @@ class TerminalPlatform final : public Platform {
  public:
   explicit TerminalPlatform(TerminalSession& session);
 
-  void present(const ScreenState& screen) override;
+  void present(const Display& display) override;
   void bell() override;
   std::string read_key() override;
   void wait_for_input(std::chrono::milliseconds limit) override;
   void discard_keys() override;
+  bool wait_for_key_press(std::chrono::milliseconds limit) override;
   bool break_requested() override;
   std::chrono::milliseconds now() override;
   void sleep(std::chrono::milliseconds duration) override;
+  CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
+  std::vector<std::uint8_t> read_file(std::string_view name) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
  private:
@@ -95,10 +98,5 @@ class TerminalPlatform final : public Platform {
   bool redraw_all_ = true;
   int cursor_visibility_ = -1;
 };
-
-// Runs a program on the terminal: returns 1 with a one-line message when standard input
-// or output is no terminal, else the program's status. The terminal is given back on
-// every way out.
-int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program);
 
 }  // namespace console

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/platform/terminal.h"
+#include "console/platform/run_in_terminal.h"
 #include "console/text_console.h"
 
 namespace {

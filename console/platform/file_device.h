@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/device.h"
 
-namespace console::terminal {
+namespace console::devices {
 
 // Throws DeviceError: 64 for an empty name, else the number of the open's failure.
 std::unique_ptr<Device> open_file_device(std::string_view name);
@@ -15,4 +15,4 @@ std::unique_ptr<Device> open_file_device(std::string_view name);
 // The DeviceError number of an errno value.
 int device_error_number(int error_code);
 
-}  // namespace console::terminal
+}  // namespace console::devices

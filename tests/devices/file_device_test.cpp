@@ -1,6 +1,6 @@
 // The plain file device behind file channels: bytes land in the file, failures become
 // the console's error numbers.
-#include "console/platform/terminal_file_device.h"
+#include "console/platform/file_device.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,14 +13,14 @@
 
 #include "console/errors.h"
 
-namespace console::terminal {
+namespace console::devices {
 namespace {
 
-class TerminalFileDevice : public ::testing::Test {
+class FileDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("terminal_file_device_" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("file_device_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
@@ -48,7 +48,7 @@ int open_error(std::string_view name) {
   return 0;
 }
 
-TEST_F(TerminalFileDevice, WritesReplaceTheOldContents) {
+TEST_F(FileDevice, WritesReplaceTheOldContents) {
   { std::ofstream("chart") << "old text that is longer"; }
   auto device = open_file_device("chart");
   const std::vector<std::uint8_t> bytes{'P', 'S', 'I', '\r', '\n', 0xCD};
@@ -59,7 +59,7 @@ TEST_F(TerminalFileDevice, WritesReplaceTheOldContents) {
   EXPECT_EQ(contents("chart"), std::string("PSI\r\n\xCD"));
 }
 
-TEST_F(TerminalFileDevice, FailuresBecomeErrorNumbers) {
+TEST_F(FileDevice, FailuresBecomeErrorNumbers) {
   EXPECT_EQ(open_error(""), error::kBadFileName);
   EXPECT_EQ(open_error(std::string_view("a\0b", 3)), error::kBadFileName);
   EXPECT_EQ(open_error("no_such_folder/chart"), error::kPathNotFound);
@@ -72,7 +72,7 @@ TEST_F(TerminalFileDevice, FailuresBecomeErrorNumbers) {
   std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
 }
 
-TEST(TerminalFileDeviceErrors, ErrnoValuesMapToDeviceErrors) {
+TEST(FileDeviceErrors, ErrnoValuesMapToDeviceErrors) {
   const std::pair<int, int> cases[] = {
       {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ENOENT, 76},       {ENOTDIR, 76},
       {ENOSPC, 61}, {EIO, 57},   {EBADF, 57}, {ENAMETOOLONG, 64},
@@ -80,7 +80,7 @@ TEST(TerminalFileDeviceErrors, ErrnoValuesMapToDeviceErrors) {
   for (const auto& [code, number] : cases) EXPECT_EQ(device_error_number(code), number) << code;
 }
 
-TEST(TerminalFileDeviceErrors, FullDiskIsReportedOnWrite) {
+TEST(FileDeviceErrors, FullDiskIsReportedOnWrite) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   auto device = open_file_device("/dev/full");
   const std::vector<std::uint8_t> bytes(16, 'x');
@@ -93,4 +93,4 @@ TEST(TerminalFileDeviceErrors, FullDiskIsReportedOnWrite) {
 }
 
 }  // namespace
-}  // namespace console::terminal
+}  // namespace console::devices

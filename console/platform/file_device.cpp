@@ -1,4 +1,4 @@
-#include "console/platform/terminal_file_device.h"
+#include "console/platform/file_device.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "console/errors.h"
 
-namespace console::terminal {
+namespace console::devices {
 namespace {
 
 class FileDevice final : public Device {
@@ -69,4 +69,4 @@ std::unique_ptr<Device> open_file_device(std::string_view name) {
   return std::make_unique<FileDevice>(fd);
 }
 
-}  // namespace console::terminal
+}  // namespace console::devices

@@ -1,0 +1,44 @@
+// What the console shows, as a presenter receives it: the selected screen mode, the text
+// screen, and in graphics mode the visible page with its palette. A Display only refers to
+// the console's own state and is valid for the duration of one present() call.
+//
+// Invariants: `text` is never null; in Graphics640x350 `visible_page` is never null.
+// `changed_rows` covers at least every pixel row of the visible page that differs from what
+// the previous present showed (everything after a change of mode, page or palette), so a
+// presenter may copy only those rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/screen_state.h"
+
+namespace console {
+
+enum class ScreenMode { Text80x25, Graphics640x350 };
+
+inline constexpr int kGraphicsWidth = 640;
+inline constexpr int kGraphicsHeight = 350;
+
+// One page of colour numbers 0..15, row by row: pixel (x, y) at [y * kGraphicsWidth + x].
+using GraphicsPage = std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight>;
+
+// The displayed colour of each colour number, as the 6-bit adapter value rgbRGB (bits 5..3
+// the low-intensity r g b, bits 2..0 the high-intensity R G B).
+using Palette = std::array<std::uint8_t, 16>;
+
+struct RowSpan {
+  int first = 0;
+  int last = -1;  // inclusive; empty when last < first
+  bool empty() const { return last < first; }
+};
+
+struct Display {
+  ScreenMode mode = ScreenMode::Text80x25;
+  const ScreenState* text = nullptr;
+  const GraphicsPage* visible_page = nullptr;
+  Palette palette{};
+  RowSpan changed_rows{0, kGraphicsHeight - 1};
+};
+
+}  // namespace console

@@ -1,0 +1,69 @@
+#include "console/platform/machine.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+#include "console/errors.h"
+#include "console/platform/file_device.h"
+#include "console/platform/printer.h"
+
+namespace console::machine {
+
+std::unique_ptr<Device> open_device(std::string_view name) {
+  if (is_printer_name(name)) return open_printer();
+  return devices::open_file_device(name);
+}
+
+namespace {
+
+int read_error_number(int error_code) {
+  switch (error_code) {
+    case ENOENT: return error::kFileNotFound;
+    case EISDIR:
+    case EACCES: return error::kPathFileAccessError;
+    default: return devices::device_error_number(error_code);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> read_file(std::string_view name) {
+  if (name.empty()) throw DeviceError{error::kBadFileName};
+  const std::string path(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DeviceError{read_error_number(errno)};
+  std::vector<std::uint8_t> bytes;
+  struct stat facts {};
+  if (::fstat(fd, &facts) == 0 && S_ISDIR(facts.st_mode)) {
+    ::close(fd);
+    throw DeviceError{error::kPathFileAccessError};
+  }
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int failure = errno;
+      ::close(fd);
+      throw DeviceError{read_error_number(failure)};
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+CalendarDate today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace console::machine

@@ -1,0 +1,24 @@
+// What every presenter shares of the machine it runs on: the devices that file channels
+// open by name ("LPTn" is the system's printer, any other name a plain file of the current
+// directory), files of the current directory read whole, and the local calendar date.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/platform_interface.h"
+
+namespace console::machine {
+
+// Throws DeviceError.
+std::unique_ptr<Device> open_device(std::string_view name);
+
+// Throws DeviceError: 53 when there is no such file, 75 for a folder or a file that may not
+// be read, 64 for an empty name, else the number of the failure.
+std::vector<std::uint8_t> read_file(std::string_view name);
+
+CalendarDate today();
+
+}  // namespace console::machine
