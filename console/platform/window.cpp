@@ -88,6 +88,11 @@ WindowPlatform::WindowPlatform(std::string_view title)
       frame_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {
   // Ctrl+C in the shell that started us stops us as any program; in the window it is a key.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a display SDL would fall back on a driver that shows nothing to anyone.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    throw NoWindowError("no display to open a window on (" + display_names() + ")");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("no video");
   SDL_Rect usable{0, 0, window::kShownWidth, window::kShownHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
