@@ -1,0 +1,17 @@
+// Wiring for the window programs: the window's platform and the program's console, built in
+// that order and torn down in reverse, so the window is gone before any message is written.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "console/text_console.h"
+
+namespace console {
+
+// Runs a program in a window titled with the module name: returns 1 with a one-line
+// message when no window can be opened (naming DISPLAY and WAYLAND_DISPLAY), 0 when the
+// window is closed, else the program's status.
+int run_in_window(std::string_view module_name, const std::function<int(TextConsole&)>& program);
+
+}  // namespace console

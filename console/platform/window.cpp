@@ -1,0 +1,432 @@
+#include "console/platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/glyphs.h"
+#include "console/keys.h"
+#include "console/platform/machine.h"
+#include "console/platform/window_keys.h"
+#include "console/platform/window_look.h"
+
+namespace console {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The adapter's blink: the cursor every 16 frames of 60 Hz, blinking cells every 32.
+constexpr milliseconds kCursorHalfPeriod{267};
+constexpr milliseconds kCellBlinkHalfPeriod{533};
+// While the program is busy, a present faster than this only updates the texture; the
+// next present or wait shows it.
+constexpr milliseconds kFrameInterval{16};
+
+std::string display_names() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string names = "DISPLAY=";
+  names += x11 != nullptr ? x11 : "(not set)";
+  names += ", WAYLAND_DISPLAY=";
+  names += wayland != nullptr ? wayland : "(not set)";
+  return names;
+}
+
+[[noreturn]] void fail_to_open(const std::string& what) {
+  const std::string cause = SDL_GetError();
+  SDL_Quit();
+  throw NoWindowError("cannot open a window (" + display_names() + "): " + what +
+                      (cause.empty() ? "" : ": " + cause));
+}
+
+std::array<std::uint32_t, 16> colours_of(const Palette& palette) {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t number = 0; number < colours.size(); ++number) {
+    colours[number] = window::argb_of(window::rgb_of_adapter_value(palette[number]));
+  }
+  return colours;
+}
+
+const std::array<std::uint32_t, 16>& text_colours() {
+  static const auto colours = [] {
+    Palette standard{};
+    for (int colour = 0; colour < 16; ++colour) {
+      standard[static_cast<std::size_t>(colour)] = window::standard_adapter_value(colour);
+    }
+    return colours_of(standard);
+  }();
+  return colours;
+}
+
+bool phase_on(std::chrono::steady_clock::duration since, milliseconds half_period) {
+  return (since / half_period) % 2 == 0;
+}
+
+bool shows_cursor(const ScreenState& screen) {
+  return screen.cursor_visible && screen.cursor_first_line <= screen.cursor_last_line &&
+         screen.cursor_first_line < kGlyphHeight;
+}
+
+bool has_blinking_cells(const ScreenState& screen) {
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      if (blinks(cell.attribute)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+WindowPlatform::WindowPlatform(std::string_view title)
+    : title_(title),
+      frame_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {
+  // Ctrl+C in the shell that started us stops us as any program; in the window it is a key.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a display SDL would fall back on a driver that shows nothing to anyone.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    throw NoWindowError("no display to open a window on (" + display_names() + ")");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("no video");
+  SDL_Rect usable{0, 0, window::kShownWidth, window::kShownHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const window::Size size = window::opening_size(usable.w, usable.h);
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) fail_to_open("no window");
+  SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 4, window::kShownHeight / 4);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    SDL_DestroyWindow(window_);
+    fail_to_open("no renderer");
+  }
+  // Nearest pixel: must be set before the texture is made.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kGraphicsWidth, kGraphicsHeight);
+  if (texture_ == nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    fail_to_open("no texture");
+  }
+  SDL_StartTextInput();
+  start_ = Clock::now();
+  send_rows(0, kGraphicsHeight - 1);
+  render();
+}
+
+WindowPlatform::~WindowPlatform() {
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+// ---- the picture ----
+
+void WindowPlatform::present(const Display& display) {
+  if (display.mode != mode_) {
+    mode_ = display.mode;
+    text_drawn_ = false;
+    graphics_drawn_ = false;
+  }
+  if (mode_ == ScreenMode::Text80x25) {
+    wanted_text_ = *display.text;
+    redraw_text();
+    return;
+  }
+  RowSpan rows = display.changed_rows;
+  if (!graphics_drawn_ || display.palette != shown_palette_) rows = RowSpan{0, kGraphicsHeight - 1};
+  rows.first = std::max(rows.first, 0);
+  rows.last = std::min(rows.last, kGraphicsHeight - 1);
+  const auto colours = colours_of(display.palette);
+  const GraphicsPage& page = *display.visible_page;
+  for (int y = rows.first; y <= rows.last; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * kGraphicsWidth;
+    for (std::size_t x = start; x < start + kGraphicsWidth; ++x)
+      frame_[x] = colours[page[x] & 0x0F];
+  }
+  const bool changed = !rows.empty() || bars_adapter_value_ != 0 || !graphics_drawn_;
+  shown_palette_ = display.palette;
+  graphics_drawn_ = true;
+  bars_adapter_value_ = 0;
+  send_rows(rows.first, rows.last);
+  if (changed) render_soon();
+}
+
+void WindowPlatform::redraw_text() {
+  const auto since = Clock::now() - start_;
+  const bool cursor_on = shows_cursor(wanted_text_) && phase_on(since, kCursorHalfPeriod);
+  const bool blink_on = phase_on(since, kCellBlinkHalfPeriod);
+  has_blinking_cells_ = has_blinking_cells(wanted_text_);
+  auto cursor_place = [](const ScreenState& screen) {
+    return std::pair{screen.cursor_row, std::min(screen.cursor_column, kColumns)};
+  };
+  const bool cursor_changed = cursor_on != shown_cursor_on_ ||
+                              cursor_place(wanted_text_) != cursor_place(shown_text_) ||
+                              wanted_text_.cursor_first_line != shown_text_.cursor_first_line ||
+                              wanted_text_.cursor_last_line != shown_text_.cursor_last_line;
+  int first = kRows;
+  int last = -1;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = wanted_text_.at(row, column);
+      const bool new_cursor = cursor_on && cursor_place(wanted_text_) == std::pair{row, column};
+      const bool old_cursor =
+          shown_cursor_on_ && cursor_place(shown_text_) == std::pair{row, column};
+      const bool repaint = !text_drawn_ || cell != shown_text_.at(row, column) ||
+                           (blinks(cell.attribute) && blink_on != shown_blink_on_) ||
+                           (cursor_changed && (new_cursor || old_cursor));
+      if (!repaint) continue;
+      paint_cell(row, column, cell, blink_on, new_cursor);
+      first = std::min(first, row);
+      last = std::max(last, row);
+    }
+  }
+  const std::uint8_t bars = window::standard_adapter_value(wanted_text_.border);
+  const bool changed = last >= 0 || bars != bars_adapter_value_ || !text_drawn_;
+  shown_text_ = wanted_text_;
+  shown_cursor_on_ = cursor_on;
+  shown_blink_on_ = blink_on;
+  text_drawn_ = true;
+  bars_adapter_value_ = bars;
+  if (last >= 0) send_rows((first - 1) * kGlyphHeight, last * kGlyphHeight - 1);
+  if (changed) render_soon();
+}
+
+void WindowPlatform::paint_cell(int row, int column, const Cell& cell, bool blink_on,
+                                bool with_cursor) {
+  const auto& colours = text_colours();
+  const std::uint32_t foreground = colours[static_cast<std::size_t>(foreground_of(cell.attribute))];
+  const std::uint32_t background = colours[static_cast<std::size_t>(background_of(cell.attribute))];
+  const bool glyph_shown = !blinks(cell.attribute) || blink_on;
+  const Glyph& glyph = cp437_glyphs()[cell.character];
+  const int first_line = wanted_text_.cursor_first_line;
+  const int last_line = wanted_text_.cursor_last_line;
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    const bool cursor_line = with_cursor && line >= first_line && line <= last_line;
+    const unsigned bits = cursor_line   ? 0xFFu
+                          : glyph_shown ? glyph[static_cast<std::size_t>(line)]
+                                        : 0u;
+    std::uint32_t* pixel =
+        &frame_[static_cast<std::size_t>((row - 1) * kGlyphHeight + line) * kGraphicsWidth +
+                static_cast<std::size_t>((column - 1) * kGlyphWidth)];
+    for (int x = 0; x < kGlyphWidth; ++x)
+      pixel[x] = (bits & (0x80u >> x)) != 0 ? foreground : background;
+  }
+}
+
+void WindowPlatform::send_rows(int first, int last) {
+  if (last < first) return;
+  const SDL_Rect rows{0, first, kGraphicsWidth, last - first + 1};
+  SDL_UpdateTexture(texture_, &rows, &frame_[static_cast<std::size_t>(first) * kGraphicsWidth],
+                    kGraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+void WindowPlatform::render_soon() {
+  if (Clock::now() - last_render_ < kFrameInterval) {
+    render_pending_ = true;
+    return;
+  }
+  render();
+}
+
+void WindowPlatform::render() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const window::Rect at = window::picture_rect(width, height);
+  const window::Rgb bars = window::rgb_of_adapter_value(bars_adapter_value_);
+  SDL_SetRenderDrawColor(renderer_, bars.red, bars.green, bars.blue, 0xFF);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{at.x, at.y, at.width, at.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  last_render_ = Clock::now();
+  render_pending_ = false;
+}
+
+void WindowPlatform::toggle_full_screen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  render();
+}
+
+// ---- events and waits ----
+
+void WindowPlatform::take_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) take(event);
+}
+
+void WindowPlatform::take(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
+      closed_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
+          closed_ = true;
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: render(); return;
+        default: return;
+      }
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      if (event.key.repeat == 0) ++key_presses_;
+      if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+        drop_text_ = true;
+        if (event.key.repeat == 0) toggle_full_screen();
+        return;
+      }
+      std::string text = window::key_text_for_key_down(key.sym, key.mod);
+      drop_text_ = !text.empty();
+      if (!text.empty()) keys_.push_back(std::move(text));
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (drop_text_) return;
+      for (auto& text : window::key_texts_for_text(event.text.text))
+        keys_.push_back(std::move(text));
+      return;
+    default: return;
+  }
+}
+
+std::optional<WindowPlatform::Clock::time_point> WindowPlatform::next_blink() const {
+  if (mode_ != ScreenMode::Text80x25 || !text_drawn_) return std::nullopt;
+  const bool cursor = shows_cursor(wanted_text_);
+  if (!cursor && !has_blinking_cells_) return std::nullopt;
+  const milliseconds half = cursor ? kCursorHalfPeriod : kCellBlinkHalfPeriod;
+  const auto since = Clock::now() - start_;
+  return start_ + (since / half + 1) * half;
+}
+
+void WindowPlatform::wait_until(const std::function<bool()>& done,
+                                std::optional<Clock::time_point> deadline) {
+  take_events();
+  for (;;) {
+    if (render_pending_) render();
+    if (done() || closed_) return;
+    const auto now = Clock::now();
+    if (deadline && now >= *deadline) return;
+    std::optional<Clock::time_point> wake = next_blink();
+    if (deadline && (!wake || *deadline < *wake)) wake = deadline;
+    SDL_Event event;
+    int got = 0;
+    if (!wake) {
+      got = SDL_WaitEvent(&event);
+      if (got == 0) return;  // SDL cannot wait: nothing better than to give up the wait
+    } else {
+      // Rounded up, so that the wait never ends just before its time and spins.
+      const auto left = std::chrono::ceil<milliseconds>(*wake - now).count();
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left, 1, 1 << 30)));
+    }
+    if (got != 0) {
+      take(event);
+      take_events();
+    } else {
+      ++timer_wake_ups_;
+    }
+    if (mode_ == ScreenMode::Text80x25 && text_drawn_) redraw_text();
+  }
+}
+
+std::string WindowPlatform::read_key() {
+  take_events();
+  if (render_pending_) render();
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void WindowPlatform::wait_for_input(milliseconds limit) {
+  std::optional<Clock::time_point> deadline;
+  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
+  wait_until([this] { return !keys_.empty(); }, deadline);
+}
+
+void WindowPlatform::discard_keys() {
+  take_events();
+  keys_.clear();
+}
+
+bool WindowPlatform::wait_for_key_press(milliseconds limit) {
+  take_events();  // keys pressed before the wait do not count
+  const long before = key_presses_;
+  std::optional<Clock::time_point> deadline;
+  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
+  wait_until([&] { return key_presses_ > before; }, deadline);
+  return key_presses_ > before;
+}
+
+bool WindowPlatform::break_requested() {
+  take_events();
+  const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
+}
+
+// ---- the rest ----
+
+void WindowPlatform::bell() {}  // SDL has no bell, and a window has no terminal to ring
+
+milliseconds WindowPlatform::now() {
+  return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
+}
+
+void WindowPlatform::sleep(milliseconds duration) {
+  wait_until([] { return false; }, Clock::now() + duration);
+}
+
+CalendarDate WindowPlatform::today() { return machine::today(); }
+
+void WindowPlatform::report(std::string_view text) {
+  const std::string shown = cp437_to_utf8(text);
+  std::fputs(shown.c_str(), stderr);
+  std::fflush(stderr);
+  // The window has no console of its own: its title points at the report.
+  std::string line(text.substr(text.find_first_not_of('\n') == std::string_view::npos
+                                   ? text.size()
+                                   : text.find_first_not_of('\n')));
+  line = line.substr(0, line.find('\n'));
+  if (!line.empty()) {
+    SDL_SetWindowTitle(window_, (title_ + ": " + cp437_to_utf8(line) + " (press a key)").c_str());
+  }
+}
+
+void WindowPlatform::wait_for_any_key_on_report() {
+  // Closing the window ends this wait only: the report's own ending status stands.
+  on_close_ = OnClose::kEndWait;
+  discard_keys();
+  const long before = key_presses_;
+  wait_until([&] { return key_presses_ > before; }, std::nullopt);
+  on_close_ = OnClose::kEndProgram;
+  closed_ = false;
+  keys_.clear();
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name) {
+  return machine::read_file(name);
+}
+
+std::unique_ptr<Device> WindowPlatform::open_device(std::string_view name) {
+  return machine::open_device(name);
+}
+
+}  // namespace console

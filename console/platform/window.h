@@ -1,0 +1,109 @@
+// The PC display and keyboard in a window of its own, through SDL2: the text screen (80x25
+// cells of the 8x14 glyphs, the blinking cursor in the shape move_cursor gives, blinking
+// attributes, the border colour in the bars around) or the visible graphics page in its
+// palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
+// the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
+// resizes, and Alt+Enter toggles full screen. Closing the window ends the program at once
+// with status 0. A wait sleeps in SDL until an event comes; the only timer is the blink,
+// which runs only while a cursor or a blinking cell is shown.
+//
+// Invariants: the texture always holds the picture of the last present (with the blink
+// phase of the last redraw); only rows that changed travel to it. Key texts are queued in
+// the order the keys went down.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform_interface.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace console {
+
+// No window can be opened here: no display, or SDL refuses it.
+struct NoWindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class WindowPlatform final : public Platform {
+ public:
+  // Opens the window, titled; throws NoWindowError.
+  explicit WindowPlatform(std::string_view title);
+  ~WindowPlatform() override;
+  WindowPlatform(const WindowPlatform&) = delete;
+  WindowPlatform& operator=(const WindowPlatform&) = delete;
+
+  void present(const Display& display) override;
+  void bell() override;
+  std::string read_key() override;
+  void wait_for_input(std::chrono::milliseconds limit) override;
+  void discard_keys() override;
+  bool wait_for_key_press(std::chrono::milliseconds limit) override;
+  bool break_requested() override;
+  std::chrono::milliseconds now() override;
+  void sleep(std::chrono::milliseconds duration) override;
+  CalendarDate today() override;
+  void report(std::string_view text) override;
+  void wait_for_any_key_on_report() override;
+  std::vector<std::uint8_t> read_file(std::string_view name) override;
+  std::unique_ptr<Device> open_device(std::string_view name) override;
+
+  // For the benchmark: how often a wait woke without an event to take (blink redraws).
+  long timer_wake_ups() const { return timer_wake_ups_; }
+
+ private:
+  enum class OnClose { kEndProgram, kEndWait };
+  using Clock = std::chrono::steady_clock;
+
+  void take_events();
+  void take(const SDL_Event& event);
+  // Handles events until done() or the deadline; none = no deadline.
+  void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
+  std::optional<Clock::time_point> next_blink() const;
+  void redraw_text();
+  void paint_cell(int row, int column, const Cell& cell, bool blink_on, bool with_cursor);
+  void send_rows(int first, int last);
+  void render();
+  void render_soon();
+  void toggle_full_screen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::string title_;
+  std::vector<std::uint32_t> frame_;  // 640x350, what the texture holds
+  Clock::time_point start_;           // the blink phases count from here
+  Clock::time_point last_render_;
+  bool render_pending_ = false;
+  bool has_blinking_cells_ = false;
+
+  ScreenMode mode_ = ScreenMode::Text80x25;
+  ScreenState wanted_text_;       // the text screen last presented
+  ScreenState shown_text_;        // what the frame shows of it
+  bool shown_cursor_on_ = false;  // the cursor is in the frame
+  bool shown_blink_on_ = true;    // blinking cells show their character
+  bool text_drawn_ = false;       // the frame holds a text screen at all
+  Palette shown_palette_{};
+  bool graphics_drawn_ = false;
+  std::uint8_t bars_adapter_value_ = 0;
+
+  std::deque<std::string> keys_;
+  long key_presses_ = 0;
+  bool drop_text_ = false;  // the text input of a key already given as a key text
+  OnClose on_close_ = OnClose::kEndProgram;
+  bool closed_ = false;
+  long timer_wake_ups_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,48 @@
+#include "console/platform/window_look.h"
+
+#include <algorithm>
+#include <array>
+
+namespace console::window {
+namespace {
+
+// A channel: the high-intensity bit gives two thirds, the low-intensity bit one third.
+std::uint8_t channel(std::uint8_t value, int high_bit, int low_bit) {
+  const int high = (value >> high_bit) & 1;
+  const int low = (value >> low_bit) & 1;
+  return static_cast<std::uint8_t>(high * 0xAA + low * 0x55);
+}
+
+constexpr std::array<std::uint8_t, 16> kStandardValues{
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+};
+
+}  // namespace
+
+Rgb rgb_of_adapter_value(std::uint8_t value) {
+  return Rgb{channel(value, 2, 5), channel(value, 1, 4), channel(value, 0, 3)};
+}
+
+std::uint8_t standard_adapter_value(int colour) { return kStandardValues[colour & 0x0F]; }
+
+Rect picture_rect(int window_width, int window_height) {
+  if (window_width <= 0 || window_height <= 0) return Rect{};
+  // Whichever side limits the picture, in integers: width * 3 against height * 4.
+  int width = window_width;
+  int height = window_height;
+  if (static_cast<long long>(window_width) * 3 > static_cast<long long>(window_height) * 4) {
+    width = std::max(1, static_cast<int>(static_cast<long long>(window_height) * 4 / 3));
+  } else {
+    height = std::max(1, static_cast<int>(static_cast<long long>(window_width) * 3 / 4));
+  }
+  return Rect{(window_width - width) / 2, (window_height - height) / 2, width, height};
+}
+
+Size opening_size(int display_width, int display_height) {
+  const int by_width = display_width * 8 / 10 / kShownWidth;
+  const int by_height = display_height * 8 / 10 / kShownHeight;
+  const int multiple = std::max(1, std::min(by_width, by_height));
+  return Size{kShownWidth * multiple, kShownHeight * multiple};
+}
+
+}  // namespace console::window
