@@ -29,6 +29,41 @@ void check_page(int page) {
   if (page < 0 || page >= kGraphicsPages) refuse();
 }
 
+// The steps of one line from (x, y), the start with the smaller x. Along the major axis
+// every pixel once; the minor coordinate steps when the true line is at least half a pixel
+// past it. Compiled apart for each axis, and without the screen test for a line that lies
+// wholly on the screen.
+template <bool kShallow, bool kClip>
+void walk_line(std::uint8_t* page, int x, int y, long long dx, long long dy, int step_y,
+               std::uint8_t colour, LineStyle style) {
+  const long long steps = kShallow ? dx : dy;
+  const long long along = 2 * steps;
+  const long long across = 2 * (kShallow ? dy : dx);
+  long long error = across - steps;
+  const bool solid = style == kSolidLine;
+  unsigned bit = 15;
+  for (long long k = 0; k <= steps; ++k) {
+    if ((solid || ((style >> bit) & 1u) != 0) && (!kClip || on_screen(x, y))) {
+      page[y * kGraphicsWidth + x] = colour;
+    }
+    bit = (bit - 1) & 15u;
+    if (error >= 0) {
+      if constexpr (kShallow) {
+        y += step_y;
+      } else {
+        ++x;
+      }
+      error -= along;
+    }
+    error += across;
+    if constexpr (kShallow) {
+      ++x;
+    } else {
+      y += step_y;
+    }
+  }
+}
+
 }  // namespace
 
 int to_pixel(float coordinate) {
@@ -99,37 +134,22 @@ void GraphicsScreen::draw_line(int x1, int y1, int x2, int y2, int colour, LineS
   const int bottom = std::max(y1, y2);
   if (x2 < 0 || x1 >= kGraphicsWidth || bottom < 0 || top >= kGraphicsHeight) return;
 
-  GraphicsPage& page = pages_[active_];
+  std::uint8_t* page = pages_[active_].data();
   const auto value = static_cast<std::uint8_t>(colour);
   const long long dx = static_cast<long long>(x2) - x1;
   const long long dy = std::llabs(static_cast<long long>(y2) - y1);
   const int step_y = y2 < y1 ? -1 : 1;
-  const bool shallow = dx >= dy;
-  const long long steps = shallow ? dx : dy;
-  const long long along = 2 * steps;
-  const long long across = 2 * (shallow ? dy : dx);
-  // The minor coordinate steps when the true line is at least half a pixel past it.
-  long long error = across - steps;
-  int x = x1;
-  int y = y1;
-  unsigned bit = 15;
-  for (long long k = 0; k <= steps; ++k) {
-    if (((style >> bit) & 1u) != 0 && on_screen(x, y)) page[y * kGraphicsWidth + x] = value;
-    bit = (bit - 1) & 15u;
-    if (error >= 0) {
-      if (shallow) {
-        y += step_y;
-      } else {
-        ++x;
-      }
-      error -= along;
-    }
-    error += across;
-    if (shallow) {
-      ++x;
+  const bool inside = on_screen(x1, y1) && on_screen(x2, y2);
+  if (dx >= dy) {
+    if (inside) {
+      walk_line<true, false>(page, x1, y1, dx, dy, step_y, value, style);
     } else {
-      y += step_y;
+      walk_line<true, true>(page, x1, y1, dx, dy, step_y, value, style);
     }
+  } else if (inside) {
+    walk_line<false, false>(page, x1, y1, dx, dy, step_y, value, style);
+  } else {
+    walk_line<false, true>(page, x1, y1, dx, dy, step_y, value, style);
   }
   changed(active_, std::max(top, 0), std::min(bottom, kGraphicsHeight - 1));
 }
