@@ -120,6 +120,93 @@ void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location
   });
 }
 
+// --- the graphics screen ---
+
+void TextConsole::require_graphics() const {
+  if (mode_ != ScreenMode::Graphics640x350) raise(error::kIllegalFunctionCall);
+}
+
+void TextConsole::set_screen_mode(std::optional<ScreenMode> mode, Arg active_page, Arg visible_page,
+                                  Location where) {
+  guarded(where, [&](Attempt) {
+    if (!in_range(active_page, 0, kGraphicsPages - 1) ||
+        !in_range(visible_page, 0, kGraphicsPages - 1)) {
+      raise(error::kIllegalFunctionCall);
+    }
+    graphics_.set_pages(active_page.value_or(graphics_.active_page()),
+                        visible_page.value_or(graphics_.visible_page()));
+    if (mode && *mode != mode_) {
+      mode_ = *mode;
+      graphics_.reset();
+      if (mode_ == ScreenMode::Text80x25) {
+        foreground_ = 7;
+        background_ = 0;
+      }
+      for (auto& row : screen_.cells) row.fill(Cell{' ', current_attribute()});
+      screen_.cursor_row = 1;
+      screen_.cursor_column = 1;
+    }
+    dirty_ = true;
+  });
+}
+
+void TextConsole::copy_page(int source, int destination, Location where) {
+  guarded(where, [&](Attempt) {
+    graphics_.copy_page(source, destination);
+    dirty_ = true;
+  });
+}
+
+void TextConsole::set_background(int display_colour, Location where) {
+  guarded(where, [&](Attempt) {
+    graphics_.set_background(display_colour);
+    dirty_ = true;
+  });
+}
+
+void TextConsole::set_pixel(int x, int y, int colour, Location where) {
+  guarded(where, [&](Attempt) {
+    require_graphics();
+    graphics_.set_pixel(x, y, colour);
+    dirty_ = true;
+  });
+}
+
+int TextConsole::get_pixel(int x, int y, Location where) {
+  int colour = 0;
+  guarded(where, [&](Attempt) {
+    require_graphics();
+    colour = graphics_.get_pixel(x, y);
+  });
+  return colour;
+}
+
+void TextConsole::draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style,
+                            Location where) {
+  guarded(where, [&](Attempt) {
+    require_graphics();
+    graphics_.draw_line(x1, y1, x2, y2, colour, style);
+    dirty_ = true;
+  });
+}
+
+void TextConsole::draw_line_to(int x, int y, int colour, Location where) {
+  guarded(where, [&](Attempt) {
+    require_graphics();
+    graphics_.draw_line_to(x, y, colour);
+    dirty_ = true;
+  });
+}
+
+void TextConsole::put_picture(int x, int y, std::span<const std::uint8_t> picture, PutAction action,
+                              Location where) {
+  guarded(where, [&](Attempt) {
+    require_graphics();
+    graphics_.put_picture(x, y, picture, action);
+    dirty_ = true;
+  });
+}
+
 // --- print items ---
 
 namespace {
@@ -271,6 +358,9 @@ void TextConsole::put_character(std::uint8_t character) {
 void TextConsole::write_printable(std::uint8_t character) {
   if (screen_.cursor_column > kColumns) newline();
   screen_.at(screen_.cursor_row, screen_.cursor_column) = Cell{character, current_attribute()};
+  if (mode_ == ScreenMode::Graphics640x350) {
+    graphics_.paint_cell(screen_.cursor_row, screen_.cursor_column, character, foreground_);
+  }
   ++screen_.cursor_column;
   dirty_ = true;
 }
@@ -289,12 +379,15 @@ void TextConsole::newline() {
 void TextConsole::scroll_window() {
   std::move(screen_.cells.begin() + 1, screen_.cells.begin() + kWindowRows, screen_.cells.begin());
   screen_.cells[kWindowRows - 1].fill(Cell{' ', current_attribute()});
+  if (mode_ == ScreenMode::Graphics640x350) graphics_.scroll_text_window();
   dirty_ = true;
 }
 
 void TextConsole::clear_window() {
   for (int row = 0; row < kWindowRows; ++row)
     screen_.cells[row].fill(Cell{' ', current_attribute()});
+  // The graphics screen clears its whole active page, the bottom cell row included.
+  if (mode_ == ScreenMode::Graphics640x350) graphics_.clear_active_page();
   dirty_ = true;
 }
 
@@ -305,7 +398,13 @@ void TextConsole::present_if_due() {
 }
 
 void TextConsole::present_now() {
-  platform_.present(Display{ScreenMode::Text80x25, &screen_});
+  Display display{mode_, &screen_};
+  if (mode_ == ScreenMode::Graphics640x350) {
+    display.visible_page = &graphics_.page(graphics_.visible_page());
+    display.palette = graphics_.palette();
+    display.changed_rows = graphics_.take_changed_rows();
+  }
+  platform_.present(display);
   dirty_ = false;
   last_present_ = platform_.now();
 }
@@ -346,6 +445,26 @@ std::string TextConsole::wait_key(std::initializer_list<std::string_view> wanted
 void TextConsole::pause(std::chrono::milliseconds duration) {
   if (dirty_) present_now();
   platform_.sleep(duration);
+}
+
+bool TextConsole::wait_for_key(int seconds, Location where) {
+  guarded(where, [&](Attempt) {
+    if (seconds < 0) raise(error::kIllegalFunctionCall);
+  });
+  present_now();
+  const std::chrono::milliseconds limit =
+      seconds == 0 ? kNoTimeLimit : std::chrono::milliseconds(std::chrono::seconds(seconds));
+  const bool pressed = platform_.wait_for_key_press(limit);
+  // The program goes on after its wait: a poll right after it must not sleep.
+  drawn_since_empty_poll_ = true;
+  return pressed;
+}
+
+std::string TextConsole::date_text() {
+  const CalendarDate date = platform_.today();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
 }
 
 // --- channels ---

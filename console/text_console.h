@@ -1,6 +1,7 @@
 // The PC text screen as the programs see it: a 25x80 cell grid with a cursor, a 24-row
 // scroll window (row 25 is never scrolled or cleared), colours, print items on the screen
-// or on an OutputChannel, key polling, line entry and the numbered errors.
+// or on an OutputChannel, key polling, line entry and the numbered errors; and the graphics
+// screen, on which the same print items paint 8x14 cells.
 //
 // Invariants: the cursor row is 1..25 and its column 1..81 (81 = pending wrap). Every cell
 // written takes the current attribute. Every failure of an operation goes to the installed
@@ -9,6 +10,9 @@
 // The model is pushed to the platform whenever the program waits and at most about 60
 // times a second while it is busy. An empty poll_key with nothing drawn since the last one
 // sleeps on the platform until a key comes, with no timer.
+// The text grid is kept in both modes; in Graphics640x350 every cell written is also painted
+// on the active page, and scrolling and clearing move and clear its pixels. Pixel
+// operations are error 5 on the text screen.
 #pragma once
 
 #include <array>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "console/graphics_screen.h"
 #include "console/number_text.h"
 #include "console/output_channel.h"
 #include "console/platform_interface.h"
@@ -68,6 +73,22 @@ class TextConsole {
   void set_color(Arg foreground = {}, Arg background = {}, Arg border = {},
                  Location where = Location::current());
 
+  // --- the graphics screen (coordinates held as single precision go through to_pixel) ---
+  // An omitted argument keeps its value; another mode clears both pages and the text
+  // screen, loads the standard palette and puts the text position at 1,1 (Text80x25 also
+  // resets the colours to 7 on 0); otherwise only the pages change.
+  void set_screen_mode(std::optional<ScreenMode> mode = {}, Arg active_page = {},
+                       Arg visible_page = {}, Location where = Location::current());
+  void copy_page(int source, int destination, Location where = Location::current());
+  void set_background(int display_colour, Location where = Location::current());
+  void set_pixel(int x, int y, int colour, Location where = Location::current());
+  int get_pixel(int x, int y, Location where = Location::current());  // -1 off the screen
+  void draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style = kSolidLine,
+                 Location where = Location::current());
+  void draw_line_to(int x, int y, int colour, Location where = Location::current());
+  void put_picture(int x, int y, std::span<const std::uint8_t> picture,
+                   PutAction action = PutAction::Pset, Location where = Location::current());
+
   // --- print items, on the screen or on a channel ---
   void print_text(std::string_view text, Ending ending = Ending::Stay,
                   Location where = Location::current());
@@ -94,6 +115,10 @@ class TextConsole {
   // The same, until one of the wanted keys arrives; every other key is passed over.
   std::string wait_key(std::initializer_list<std::string_view> wanted);
   void pause(std::chrono::milliseconds duration);
+  // Shows the screen, then waits until a key goes down or the whole seconds have passed
+  // (0: no limit); the key stays for poll_key. True when a key went down.
+  bool wait_for_key(int seconds, Location where = Location::current());
+  std::string date_text();  // "MM-DD-YYYY"
   std::vector<FieldValue> input_fields(std::string_view prompt, QuestionMark question_mark,
                                        LineEnd line_end, std::span<const FieldType> fields,
                                        Location where = Location::current());
@@ -107,6 +132,8 @@ class TextConsole {
 
   // --- for presenters and tests ---
   const ScreenState& screen() const { return screen_; }
+  ScreenMode screen_mode() const { return mode_; }
+  const GraphicsScreen& graphics() const { return graphics_; }
   int current_foreground() const { return foreground_; }
   int current_background() const { return background_; }
   std::uint8_t current_attribute() const;
@@ -134,10 +161,13 @@ class TextConsole {
   void scroll_window();
   void clear_window();
   void present_if_due();
+  void require_graphics() const;
 
   Platform& platform_;
   std::string module_name_;
   ScreenState screen_;
+  ScreenMode mode_ = ScreenMode::Text80x25;
+  GraphicsScreen graphics_;
   int foreground_ = 7;
   int background_ = 0;
   std::unique_ptr<ScreenSink> screen_sink_;

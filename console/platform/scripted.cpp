@@ -93,6 +93,12 @@ bool ScriptedPlatform::device_closed(const std::string& name) const {
 
 void ScriptedPlatform::present(const Display& display) {
   shown_ = *display.text;
+  shown_mode_ = display.mode;
+  if (display.mode == ScreenMode::Graphics640x350) {
+    *shown_page_ = *display.visible_page;
+    shown_palette_ = display.palette;
+    shown_changed_rows_ = display.changed_rows;
+  }
   ++presents_;
 }
 
@@ -184,6 +190,21 @@ std::string screen_picture(const ScreenState& screen) {
     picture += text + "\n";
   }
   return picture;
+}
+
+std::vector<std::string> page_rows(const GraphicsPage& page, int x, int y, int width, int height) {
+  static constexpr std::string_view kDigits = ".123456789ABCDEF";
+  std::vector<std::string> rows;
+  for (int row = y; row < y + height; ++row) {
+    std::string text;
+    for (int column = x; column < x + width; ++column) {
+      const bool inside =
+          column >= 0 && column < kGraphicsWidth && row >= 0 && row < kGraphicsHeight;
+      text.push_back(inside ? kDigits[page[row * kGraphicsWidth + column] & 15] : ' ');
+    }
+    rows.push_back(std::move(text));
+  }
+  return rows;
 }
 
 }  // namespace console

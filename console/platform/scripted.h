@@ -56,6 +56,12 @@ class ScriptedPlatform final : public Platform {
 
   // What was shown and reported.
   const ScreenState& shown() const { return shown_; }
+  // The graphics side of the last present: its mode, a copy of the visible page (all 0
+  // before any graphics present), its palette and the rows it said had changed.
+  ScreenMode shown_mode() const { return shown_mode_; }
+  const GraphicsPage& shown_page() const { return *shown_page_; }
+  const Palette& shown_palette() const { return shown_palette_; }
+  RowSpan shown_changed_rows() const { return shown_changed_rows_; }
   int presents() const { return presents_; }
   int bells() const { return bells_; }
   const std::string& report_text() const { return report_; }
@@ -103,6 +109,10 @@ class ScriptedPlatform final : public Platform {
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
   std::function<void()> before_each_key_;
   ScreenState shown_;
+  ScreenMode shown_mode_ = ScreenMode::Text80x25;
+  std::unique_ptr<GraphicsPage> shown_page_ = std::make_unique<GraphicsPage>();
+  Palette shown_palette_{};
+  RowSpan shown_changed_rows_{};
   int presents_ = 0;
   int bells_ = 0;
   std::string report_;
@@ -117,5 +127,9 @@ std::vector<std::string> screen_rows(const ScreenState& screen);
 std::string screen_row(const ScreenState& screen, int row);
 // The screen as one text of 25 lines with trailing spaces cut, for failure messages.
 std::string screen_picture(const ScreenState& screen);
+
+// A rectangle of a graphics page as rows of one character per pixel: '.' for colour 0,
+// "123456789ABCDEF" for the others; pixels off the page show as ' '.
+std::vector<std::string> page_rows(const GraphicsPage& page, int x, int y, int width, int height);
 
 }  // namespace console
