@@ -3,6 +3,8 @@
 //                               g graphics, t text, c text with a blinking cursor,
 //                               p wait for a key press (PRESSED), q quit
 //   window_demo console         a console on the window (run_in_window): keys by wait_key
+//   window_demo drawing         the console draws on the graphics screen: stage 1, then
+//                               stage 2 after any key; q quits
 // Every key text received is printed to standard output as "KEY" and its bytes in hex.
 #include <cstdio>
 #include <string>
@@ -11,6 +13,7 @@
 #include "console/errors.h"
 #include "console/platform/run_in_window.h"
 #include "console/platform/window.h"
+#include "tests/window/demo_drawing.h"
 #include "tests/window/demo_pictures.h"
 
 namespace {
@@ -83,11 +86,26 @@ int echo_keys(console::TextConsole& console) {
   }
 }
 
+int draw_in_stages(console::TextConsole& console) {
+  demo::draw_stage(console, 1);
+  say("SHOWING drawing 1");
+  for (int stage = 1;;) {
+    const std::string key = console.wait_key();
+    say_key(key);
+    if (key == "q") return 0;
+    if (stage == 1) {
+      demo::draw_stage(console, ++stage);
+      say("SHOWING drawing 2");
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "graphics";
   if (mode == "console") return console::run_in_window("window_demo", echo_keys);
+  if (mode == "drawing") return console::run_in_window("window_demo", draw_in_stages);
   try {
     return show_pictures(mode != "text");
   } catch (const std::exception& failure) {

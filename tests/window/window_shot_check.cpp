@@ -1,7 +1,8 @@
-// window_shot_check SHOT.ppm graphics|text X Y WIDTH HEIGHT: samples a screenshot of the
-// window at the centre of every model pixel of the demo's known picture, which stands in the
-// rect given, and says MATCH, or how many pixels differ and the first of them. In text mode
-// the bars beside the picture must show the border colour.
+// window_shot_check SHOT.ppm graphics|text|drawing1|drawing2 X Y WIDTH HEIGHT: samples a
+// screenshot of the window at the centre of every model pixel of the demo's known picture,
+// which stands in the rect given, and says MATCH, or how many pixels differ and the first of
+// them. In text mode the bars beside the picture must show the border colour. The drawings
+// are made again here by the console on the scripted platform, up to the stage named.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/platform/scripted.h"
+#include "tests/window/demo_drawing.h"
 #include "tests/window/demo_pictures.h"
 
 namespace {
@@ -52,8 +55,23 @@ bool read_ppm(const char* path, Image& image) {
   return image.rgb.size() >= static_cast<std::size_t>(image.width) * image.height * 3;
 }
 
-int colour_at(bool text, int x, int y) {
-  if (!text) {
+enum class Picture { Graphics, Text, Drawing1, Drawing2 };
+
+console::GraphicsPage drawn_page(int stages) {
+  console::ScriptedPlatform platform;
+  console::TextConsole console(platform, "demo");
+  for (int stage = 1; stage <= stages; ++stage) demo::draw_stage(console, stage);
+  return console.graphics().page(console.graphics().visible_page());
+}
+
+int colour_at(Picture picture, int x, int y) {
+  if (picture == Picture::Drawing1 || picture == Picture::Drawing2) {
+    static const auto first = drawn_page(1);
+    static const auto second = drawn_page(2);
+    const auto& page = picture == Picture::Drawing1 ? first : second;
+    return page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
+  }
+  if (picture == Picture::Graphics) {
     static const auto page = demo::graphics_page();
     return page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
   }
@@ -69,7 +87,9 @@ int colour_at(bool text, int x, int y) {
 
 int main(int argc, char** argv) {
   if (argc != 7) {
-    std::fprintf(stderr, "usage: window_shot_check SHOT.ppm graphics|text X Y WIDTH HEIGHT\n");
+    std::fprintf(stderr,
+                 "usage: window_shot_check SHOT.ppm graphics|text|drawing1|drawing2 X Y WIDTH "
+                 "HEIGHT\n");
     return 2;
   }
   Image image;
@@ -77,7 +97,12 @@ int main(int argc, char** argv) {
     std::printf("UNREADABLE %s\n", argv[1]);
     return 1;
   }
-  const bool text = std::string(argv[2]) == "text";
+  const std::string name = argv[2];
+  const Picture picture = name == "text"       ? Picture::Text
+                          : name == "drawing1" ? Picture::Drawing1
+                          : name == "drawing2" ? Picture::Drawing2
+                                               : Picture::Graphics;
+  const bool text = picture == Picture::Text;
   const double left = std::stod(argv[3]);
   const double top = std::stod(argv[4]);
   const double width = std::stod(argv[5]);
@@ -93,7 +118,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       const unsigned got = image.at(px, py);
-      const unsigned want = kColours[colour_at(text, x, y)];
+      const unsigned want = kColours[colour_at(picture, x, y)];
       if (got == want) continue;
       if (wrong++ == 0) {
         char line[120];
