@@ -7,9 +7,11 @@
 // with status 0. A wait sleeps in SDL until an event comes; the only timer is the blink,
 // which runs only while a cursor or a blinking cell is shown.
 //
-// Invariants: the texture always holds the picture of the last present (with the blink
-// phase of the last redraw); only rows that changed travel to it. Key texts are queued in
-// the order the keys went down.
+// Invariants: `frame_` holds the picture of the last present (with the blink phase of the
+// last redraw); the window shows it but for the rows in `unsent_`, or not at all while
+// `repaint_all_` is set. We scale to the nearest pixel ourselves and send the window only the
+// rows that changed: the GPU-less renderer stretching the whole picture every frame costs
+// many times more. Key texts are queued in the order the keys went down.
 #pragma once
 
 #include <chrono>
@@ -22,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/window_scale.h"
 #include "console/platform_interface.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace console {
@@ -74,15 +76,20 @@ class WindowPlatform final : public Platform {
   void redraw_text();
   void paint_cell(int row, int column, const Cell& cell, bool blink_on, bool with_cursor);
   void send_rows(int first, int last);
+  bool open_surface();
+  void close_surface();
   void render();
   void render_soon();
   void toggle_full_screen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's own; none after a resize until we draw
+  SDL_Surface* canvas_ = nullptr;   // ours, 32-bit, when the window's pixels are not
+  window::ScaleMaps maps_;          // for the size of surface_
   std::string title_;
-  std::vector<std::uint32_t> frame_;  // 640x350, what the texture holds
+  std::vector<std::uint32_t> frame_;  // 640x350
+  RowSpan unsent_;                    // picture rows the window does not show yet
+  bool repaint_all_ = true;           // bars and picture, after a resize, expose or new bars
   Clock::time_point start_;           // the blink phases count from here
   Clock::time_point last_render_;
   bool render_pending_ = false;
