@@ -226,6 +226,9 @@ void WindowPlatform::render_soon() {
     render_pending_ = true;
     return;
   }
+  // What the window system said while the program was busy (exposure, focus, keys) is taken
+  // now: left queued, it would wake the next wait for nothing but its own bookkeeping.
+  take_events(OnCloseSeen::kEndLater);
   render();
 }
 
@@ -301,23 +304,30 @@ void WindowPlatform::toggle_full_screen() {
 
 // ---- events and waits ----
 
-void WindowPlatform::take_events() {
+void WindowPlatform::take_events(OnCloseSeen seen) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) take(event);
+  if (seen == OnCloseSeen::kEndNow) end_if_closed();
+}
+
+void WindowPlatform::end_if_closed() {
+  if (close_pending_) throw ProgramExit{0};
+}
+
+void WindowPlatform::close_window() {
+  if (on_close_ == OnClose::kEndProgram) {
+    close_pending_ = true;
+  } else {
+    closed_ = true;
+  }
 }
 
 void WindowPlatform::take(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
-      closed_ = true;
-      return;
+    case SDL_QUIT: close_window(); return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
-          closed_ = true;
-          return;
+        case SDL_WINDOWEVENT_CLOSE: close_window(); return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           close_surface();  // SDL makes a new one of the new size
           render();
@@ -458,6 +468,8 @@ void WindowPlatform::report(std::string_view text) {
 void WindowPlatform::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   on_close_ = OnClose::kEndWait;
+  closed_ = close_pending_;  // a close not yet acted on ends this wait at once
+  close_pending_ = false;
   discard_keys();
   const long before = key_presses_;
   wait_until([&] { return key_presses_ > before; }, std::nullopt);

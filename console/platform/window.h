@@ -3,9 +3,10 @@
 // attributes, the border colour in the bars around) or the visible graphics page in its
 // palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
 // the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
-// resizes, and Alt+Enter toggles full screen. Closing the window ends the program at once
-// with status 0. A wait sleeps in SDL until an event comes; the only timer is the blink,
-// which runs only while a cursor or a blinking cell is shown.
+// resizes, and Alt+Enter toggles full screen. Closing the window ends the program with
+// status 0, at once when it waits or reads keys, else at its next look at the keyboard. A wait
+// sleeps in SDL until an event comes; the only timer is the blink, which runs only while a cursor
+// or a blinking cell is shown.
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the window shows it but for the rows in `unsent_`, or not at all while
@@ -68,8 +69,13 @@ class WindowPlatform final : public Platform {
   enum class OnClose { kEndProgram, kEndWait };
   using Clock = std::chrono::steady_clock;
 
-  void take_events();
+  // A close seen while presenting ends the program at the next read or wait: a present
+  // does not throw.
+  enum class OnCloseSeen { kEndNow, kEndLater };
+  void take_events(OnCloseSeen seen = OnCloseSeen::kEndNow);
   void take(const SDL_Event& event);
+  void close_window();
+  void end_if_closed();
   // Handles events until done() or the deadline; none = no deadline.
   void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
   std::optional<Clock::time_point> next_blink() const;
@@ -109,7 +115,8 @@ class WindowPlatform final : public Platform {
   long key_presses_ = 0;
   bool drop_text_ = false;  // the text input of a key already given as a key text
   OnClose on_close_ = OnClose::kEndProgram;
-  bool closed_ = false;
+  bool closed_ = false;         // the window closed during a wait that it ends
+  bool close_pending_ = false;  // the window closed: the program ends
   long timer_wake_ups_ = 0;
 };
 
