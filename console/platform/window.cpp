@@ -88,6 +88,9 @@ WindowPlatform::WindowPlatform(std::string_view title)
       frame_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {
   // Ctrl+C in the shell that started us stops us as any program; in the window it is a key.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own pixels (shared memory on X11), not an OpenGL texture standing in for
+  // them: with no GPU that is software GL redrawing the whole window for every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a display SDL would fall back on a driver that shows nothing to anyone.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
       std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -102,29 +105,13 @@ WindowPlatform::WindowPlatform(std::string_view title)
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) fail_to_open("no window");
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 4, window::kShownHeight / 4);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    SDL_DestroyWindow(window_);
-    fail_to_open("no renderer");
-  }
-  // Nearest pixel: must be set before the texture is made.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kGraphicsWidth, kGraphicsHeight);
-  if (texture_ == nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    fail_to_open("no texture");
-  }
   SDL_StartTextInput();
   start_ = Clock::now();
-  send_rows(0, kGraphicsHeight - 1);
   render();
 }
 
 WindowPlatform::~WindowPlatform() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  close_surface();
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -154,6 +141,7 @@ void WindowPlatform::present(const Display& display) {
       frame_[x] = colours[page[x] & 0x0F];
   }
   const bool changed = !rows.empty() || bars_adapter_value_ != 0 || !graphics_drawn_;
+  if (bars_adapter_value_ != 0) repaint_all_ = true;
   shown_palette_ = display.palette;
   graphics_drawn_ = true;
   bars_adapter_value_ = 0;
@@ -192,6 +180,7 @@ void WindowPlatform::redraw_text() {
   }
   const std::uint8_t bars = window::standard_adapter_value(wanted_text_.border);
   const bool changed = last >= 0 || bars != bars_adapter_value_ || !text_drawn_;
+  if (bars != bars_adapter_value_) repaint_all_ = true;
   shown_text_ = wanted_text_;
   shown_cursor_on_ = cursor_on;
   shown_blink_on_ = blink_on;
@@ -225,9 +214,11 @@ void WindowPlatform::paint_cell(int row, int column, const Cell& cell, bool blin
 
 void WindowPlatform::send_rows(int first, int last) {
   if (last < first) return;
-  const SDL_Rect rows{0, first, kGraphicsWidth, last - first + 1};
-  SDL_UpdateTexture(texture_, &rows, &frame_[static_cast<std::size_t>(first) * kGraphicsWidth],
-                    kGraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+  if (unsent_.empty()) {
+    unsent_ = RowSpan{first, last};
+  } else {
+    unsent_ = RowSpan{std::min(unsent_.first, first), std::max(unsent_.last, last)};
+  }
 }
 
 void WindowPlatform::render_soon() {
@@ -235,52 +226,117 @@ void WindowPlatform::render_soon() {
     render_pending_ = true;
     return;
   }
+  // What the window system said while the program was busy (exposure, focus, keys) is taken
+  // now: left queued, it would wake the next wait for nothing but its own bookkeeping.
+  take_events(OnCloseSeen::kEndLater);
   render();
 }
 
+bool WindowPlatform::open_surface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return false;
+  const auto format = surface_->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    canvas_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas_ == nullptr) {
+      surface_ = nullptr;
+      return false;
+    }
+  }
+  maps_ = window::scale_maps(window::picture_rect(surface_->w, surface_->h), kGraphicsWidth,
+                             kGraphicsHeight);
+  return true;
+}
+
+void WindowPlatform::close_surface() {
+  SDL_FreeSurface(canvas_);
+  canvas_ = nullptr;
+  surface_ = nullptr;
+}
+
 void WindowPlatform::render() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const window::Rect at = window::picture_rect(width, height);
-  const window::Rgb bars = window::rgb_of_adapter_value(bars_adapter_value_);
-  SDL_SetRenderDrawColor(renderer_, bars.red, bars.green, bars.blue, 0xFF);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect target{at.x, at.y, at.width, at.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
-  last_render_ = Clock::now();
   render_pending_ = false;
+  last_render_ = Clock::now();
+  if (surface_ == nullptr) {
+    repaint_all_ = true;
+    if (!open_surface()) return;  // nothing to draw on now; the next resize or expose retries
+  }
+  SDL_Surface* target = canvas_ != nullptr ? canvas_ : surface_;
+  window::RowRange rows;
+  if (repaint_all_) {
+    rows = window::RowRange{maps_.at.y, maps_.at.y + maps_.at.height - 1};
+  } else if (!unsent_.empty()) {
+    rows = window::window_rows_of(maps_, unsent_.first, unsent_.last);
+  }
+  if (!repaint_all_ && rows.empty()) {
+    unsent_ = RowSpan{};
+    return;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (repaint_all_) {
+    const window::Rgb bars = window::rgb_of_adapter_value(bars_adapter_value_);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, bars.red, bars.green, bars.blue));
+  }
+  window::scale_rows(maps_, frame_.data(), static_cast<std::uint32_t*>(target->pixels),
+                     target->pitch / static_cast<int>(sizeof(std::uint32_t)), rows);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_Rect changed{maps_.at.x, rows.first, maps_.at.width, rows.last - rows.first + 1};
+  if (repaint_all_) changed = SDL_Rect{0, 0, surface_->w, surface_->h};
+  if (canvas_ != nullptr) {
+    SDL_Rect into = changed;
+    SDL_BlitSurface(canvas_, &changed, surface_, &into);
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, &changed, 1) != 0) {
+    close_surface();  // the window changed under us: draw it all afresh next time
+    return;
+  }
+  unsent_ = RowSpan{};
+  repaint_all_ = false;
 }
 
 void WindowPlatform::toggle_full_screen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  close_surface();
   render();
 }
 
 // ---- events and waits ----
 
-void WindowPlatform::take_events() {
+void WindowPlatform::take_events(OnCloseSeen seen) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) take(event);
+  if (seen == OnCloseSeen::kEndNow) end_if_closed();
+}
+
+void WindowPlatform::end_if_closed() {
+  if (close_pending_) throw ProgramExit{0};
+}
+
+void WindowPlatform::close_window() {
+  if (on_close_ == OnClose::kEndProgram) {
+    close_pending_ = true;
+  } else {
+    closed_ = true;
+  }
 }
 
 void WindowPlatform::take(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
-      closed_ = true;
-      return;
+    case SDL_QUIT: close_window(); return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          if (on_close_ == OnClose::kEndProgram) throw ProgramExit{0};
-          closed_ = true;
-          return;
+        case SDL_WINDOWEVENT_CLOSE: close_window(); return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          close_surface();  // SDL makes a new one of the new size
+          render();
+          return;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: render(); return;
+        case SDL_WINDOWEVENT_RESTORED:
+          repaint_all_ = true;
+          render();
+          return;
         default: return;
       }
     case SDL_KEYDOWN: {
@@ -412,6 +468,8 @@ void WindowPlatform::report(std::string_view text) {
 void WindowPlatform::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   on_close_ = OnClose::kEndWait;
+  closed_ = close_pending_;  // a close not yet acted on ends this wait at once
+  close_pending_ = false;
   discard_keys();
   const long before = key_presses_;
   wait_until([&] { return key_presses_ > before; }, std::nullopt);

@@ -3,13 +3,16 @@
 // attributes, the border colour in the bars around) or the visible graphics page in its
 // palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
 // the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
-// resizes, and Alt+Enter toggles full screen. Closing the window ends the program at once
-// with status 0. A wait sleeps in SDL until an event comes; the only timer is the blink,
-// which runs only while a cursor or a blinking cell is shown.
+// resizes, and Alt+Enter toggles full screen. Closing the window ends the program with
+// status 0, at once when it waits or reads keys, else at its next look at the keyboard. A wait
+// sleeps in SDL until an event comes; the only timer is the blink, which runs only while a cursor
+// or a blinking cell is shown.
 //
-// Invariants: the texture always holds the picture of the last present (with the blink
-// phase of the last redraw); only rows that changed travel to it. Key texts are queued in
-// the order the keys went down.
+// Invariants: `frame_` holds the picture of the last present (with the blink phase of the
+// last redraw); the window shows it but for the rows in `unsent_`, or not at all while
+// `repaint_all_` is set. We scale to the nearest pixel ourselves and send the window only the
+// rows that changed: the GPU-less renderer stretching the whole picture every frame costs
+// many times more. Key texts are queued in the order the keys went down.
 #pragma once
 
 #include <chrono>
@@ -22,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/window_scale.h"
 #include "console/platform_interface.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace console {
@@ -66,23 +69,33 @@ class WindowPlatform final : public Platform {
   enum class OnClose { kEndProgram, kEndWait };
   using Clock = std::chrono::steady_clock;
 
-  void take_events();
+  // A close seen while presenting ends the program at the next read or wait: a present
+  // does not throw.
+  enum class OnCloseSeen { kEndNow, kEndLater };
+  void take_events(OnCloseSeen seen = OnCloseSeen::kEndNow);
   void take(const SDL_Event& event);
+  void close_window();
+  void end_if_closed();
   // Handles events until done() or the deadline; none = no deadline.
   void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
   std::optional<Clock::time_point> next_blink() const;
   void redraw_text();
   void paint_cell(int row, int column, const Cell& cell, bool blink_on, bool with_cursor);
   void send_rows(int first, int last);
+  bool open_surface();
+  void close_surface();
   void render();
   void render_soon();
   void toggle_full_screen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's own; none after a resize until we draw
+  SDL_Surface* canvas_ = nullptr;   // ours, 32-bit, when the window's pixels are not
+  window::ScaleMaps maps_;          // for the size of surface_
   std::string title_;
-  std::vector<std::uint32_t> frame_;  // 640x350, what the texture holds
+  std::vector<std::uint32_t> frame_;  // 640x350
+  RowSpan unsent_;                    // picture rows the window does not show yet
+  bool repaint_all_ = true;           // bars and picture, after a resize, expose or new bars
   Clock::time_point start_;           // the blink phases count from here
   Clock::time_point last_render_;
   bool render_pending_ = false;
@@ -102,7 +115,8 @@ class WindowPlatform final : public Platform {
   long key_presses_ = 0;
   bool drop_text_ = false;  // the text input of a key already given as a key text
   OnClose on_close_ = OnClose::kEndProgram;
-  bool closed_ = false;
+  bool closed_ = false;         // the window closed during a wait that it ends
+  bool close_pending_ = false;  // the window closed: the program ends
   long timer_wake_ups_ = 0;
 };
 
