@@ -1,6 +1,8 @@
 #include "console/platform/window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +85,28 @@ bool has_blinking_cells(const ScreenState& screen) {
 
 }  // namespace
 
+namespace {
+
+using XErrorHandlerFunction = int (*)(::Display*, XErrorEvent*);
+XErrorHandlerFunction previous_x_error_handler = nullptr;
+
+// SDL wakes its own event wait by sending its window a message over a second connection;
+// one sent while the window is being destroyed finds it gone, and Xlib's default handler
+// would end the program with status 1 for that. Every other X error goes on as before.
+int pass_over_wake_ups_to_gone_windows(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previous_x_error_handler != nullptr ? previous_x_error_handler(display, error) : 0;
+}
+
+// Before SDL starts: SDL keeps the handler it finds and puts it back as it closes its
+// connections, which is when such an error is read.
+void pass_over_late_wake_ups() {
+  if (previous_x_error_handler == nullptr)
+    previous_x_error_handler = XSetErrorHandler(pass_over_wake_ups_to_gone_windows);
+}
+
+}  // namespace
+
 WindowPlatform::WindowPlatform(std::string_view title)
     : title_(title),
       frame_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {
@@ -96,6 +120,7 @@ WindowPlatform::WindowPlatform(std::string_view title)
       std::getenv("SDL_VIDEODRIVER") == nullptr) {
     throw NoWindowError("no display to open a window on (" + display_names() + ")");
   }
+  pass_over_late_wake_ups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("no video");
   SDL_Rect usable{0, 0, window::kShownWidth, window::kShownHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
