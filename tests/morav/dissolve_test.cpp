@@ -54,9 +54,8 @@ struct ValuePixel {
 
 TEST(DissolvePixel, EachGroupOfEightStartsOneOnWithItsMultipleOfEightAtItsHead) {
   const ValuePixel cases[] = {
-      {1, {1, 0}},           {7, {7, 0}},          {8, {0, 0}},
-      {9, {9, 0}},           {16, {8, 0}},         {640, {632, 0}},
-      {641, {641 % 640, 1}}, {224000, {632, 349}}, {223999, {639, 349}},
+      {1, {1, 0}},     {7, {7, 0}},   {8, {0, 0}},          {9, {9, 0}},          {16, {8, 0}},
+      {640, {632, 0}}, {641, {1, 1}}, {224000, {632, 349}}, {223999, {639, 349}},
   };
   for (const auto& c : cases) EXPECT_EQ(dissolve_pixel(c.value), c.pixel) << c.value;
 }

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.h"
@@ -154,21 +159,50 @@ TEST_F(LoadPictureTest, AFileThatCannotBeTakenWholeEndsTheProgramBeforeAnythingI
   }
 }
 
+// The scripted platform with the files of the real current directory.
+class DiskFilesPlatform final : public console::Platform {
+ public:
+  console::ScriptedPlatform scripted;
+
+  void present(const console::Display& display) override { scripted.present(display); }
+  void bell() override { scripted.bell(); }
+  std::string read_key() override { return scripted.read_key(); }
+  void wait_for_input(std::chrono::milliseconds limit) override { scripted.wait_for_input(limit); }
+  void discard_keys() override { scripted.discard_keys(); }
+  bool wait_for_key_press(std::chrono::milliseconds limit) override {
+    return scripted.wait_for_key_press(limit);
+  }
+  std::chrono::milliseconds now() override { return scripted.now(); }
+  void sleep(std::chrono::milliseconds duration) override { scripted.sleep(duration); }
+  console::CalendarDate today() override { return scripted.today(); }
+  void report(std::string_view text) override { scripted.report(text); }
+  void wait_for_any_key_on_report() override { scripted.wait_for_any_key_on_report(); }
+  std::vector<std::uint8_t> read_file(std::string_view name) override {
+    return console::machine::read_file(name);
+  }
+  std::unique_ptr<console::Device> open_device(std::string_view name) override {
+    return scripted.open_device(name);
+  }
+};
+
 TEST(LoadPictureFromDisk, ADirectoryInAPicturesPlaceIsAPathFileAccessError) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("morav_pictures_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder / "morav.lgt");
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  int number = 0;
-  try {
-    console::machine::read_file(kUpperPictureName);
-  } catch (const console::DeviceError& error) {
-    number = error.number;
-  }
+  DiskFilesPlatform platform;
+  platform.scripted.key(console::keys::kEnter);
+  console::TextConsole console{platform, "morav"};
+  auto buffer = std::make_unique<PictureBuffer>();
+  const int status =
+      console::run_program(console, [&] { load_picture(console, kUpperPictureName, *buffer); });
   std::filesystem::current_path(here);
   std::filesystem::remove_all(folder);
-  EXPECT_EQ(number, 75);
+  EXPECT_EQ(status, 75);
+  EXPECT_NE(platform.scripted.report_text().find("Path/File access error in line"),
+            std::string::npos);
+  EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), 56004);
 }
 
 }  // namespace
