@@ -39,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console->put_picture(0, 0, *buffer);
   });
 
-  const bool whole = size >= morav::kPictureHeaderBytes &&
-                     size - morav::kPictureHeaderBytes >= std::size_t{data[5] | (data[6] << 8u)};
-  const std::size_t length = whole ? std::size_t{data[5] | (data[6] << 8u)} : 0;
+  const std::size_t stated =
+      size >= morav::kPictureHeaderBytes ? static_cast<std::size_t>(data[5] | (data[6] << 8)) : 0;
+  const bool whole =
+      size >= morav::kPictureHeaderBytes && size - morav::kPictureHeaderBytes >= stated;
+  const std::size_t length = whole ? stated : 0;
   if (!whole) {
     if (loaded || status != 62) fail("a file that ends early not refused with 62");
   } else if (length > morav::kPictureBufferBytes) {
