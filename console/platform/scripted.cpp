@@ -123,7 +123,13 @@ void ScriptedPlatform::add_file(std::string name, std::vector<std::uint8_t> byte
   files_[std::move(name)] = std::move(bytes);
 }
 
+void ScriptedPlatform::refuse_read(std::string name, int error_number) {
+  read_refusals_[std::move(name)] = error_number;
+}
+
 std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name) {
+  if (const auto refused = read_refusals_.find(name); refused != read_refusals_.end())
+    throw DeviceError{refused->second};
   const auto found = files_.find(name);
   if (found == files_.end()) throw DeviceError{error::kFileNotFound};
   return found->second;

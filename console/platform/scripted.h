@@ -75,6 +75,7 @@ class ScriptedPlatform final : public Platform {
   // The date that today() gives, and files that read_file finds.
   void set_today(CalendarDate date) { today_ = date; }
   void add_file(std::string name, std::vector<std::uint8_t> bytes);
+  void refuse_read(std::string name, int error_number);  // reading the name fails so
 
   // Platform
   void present(const Display& display) override;
@@ -107,6 +108,7 @@ class ScriptedPlatform final : public Platform {
   std::deque<std::string> presses_;
   CalendarDate today_{1990, 3, 1};
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
+  std::map<std::string, int, std::less<>> read_refusals_;
   std::function<void()> before_each_key_;
   ScreenState shown_;
   ScreenMode shown_mode_ = ScreenMode::Text80x25;

@@ -12,31 +12,15 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "tests/support/scratch_folder.h"
 
 namespace console::devices {
 namespace {
 
 class FileDevice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("file_device_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  static std::string contents(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  static std::string contents(const std::string& name) { return testing_support::file_bytes(name); }
+  testing_support::ScratchFolder folder_;
 };
 
 int open_error(std::string_view name) {

@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "tests/support/scratch_folder.h"
 
 namespace console::machine {
 namespace {
 
 class CurrentFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("machine_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
   static int error_of_reading(std::string_view name) {
     try {
       read_file(name);
@@ -34,8 +25,7 @@ class CurrentFolder : public ::testing::Test {
     }
     return 0;
   }
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  testing_support::ScratchFolder folder_;
 };
 
 TEST_F(CurrentFolder, AFileIsReadWholeByItsName) {

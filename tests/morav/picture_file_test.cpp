@@ -1,12 +1,10 @@
 #include "morav/picture_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/errors.h"
 #include "console/keys.h"
-#include "console/platform/machine.h"
 #include "console/platform/scripted.h"
 
 namespace morav {
@@ -159,49 +157,18 @@ TEST_F(LoadPictureTest, AFileThatCannotBeTakenWholeEndsTheProgramBeforeAnythingI
   }
 }
 
-// The scripted platform with the files of the real current directory.
-class DiskFilesPlatform final : public console::Platform {
- public:
-  console::ScriptedPlatform scripted;
-
-  void present(const console::Display& display) override { scripted.present(display); }
-  void bell() override { scripted.bell(); }
-  std::string read_key() override { return scripted.read_key(); }
-  void wait_for_input(std::chrono::milliseconds limit) override { scripted.wait_for_input(limit); }
-  void discard_keys() override { scripted.discard_keys(); }
-  bool wait_for_key_press(std::chrono::milliseconds limit) override {
-    return scripted.wait_for_key_press(limit);
-  }
-  std::chrono::milliseconds now() override { return scripted.now(); }
-  void sleep(std::chrono::milliseconds duration) override { scripted.sleep(duration); }
-  console::CalendarDate today() override { return scripted.today(); }
-  void report(std::string_view text) override { scripted.report(text); }
-  void wait_for_any_key_on_report() override { scripted.wait_for_any_key_on_report(); }
-  std::vector<std::uint8_t> read_file(std::string_view name) override {
-    return console::machine::read_file(name);
-  }
-  std::unique_ptr<console::Device> open_device(std::string_view name) override {
-    return scripted.open_device(name);
-  }
-};
-
-TEST(LoadPictureFromDisk, ADirectoryInAPicturesPlaceIsAPathFileAccessError) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("morav_pictures_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder / "morav.lgt");
-  const auto here = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  DiskFilesPlatform platform;
-  platform.scripted.key(console::keys::kEnter);
+// A folder in a picture's place reads as error 75 (the machine's reading is tested with the
+// devices); the report names it and the buffer is left alone.
+TEST(LoadPicture, ADirectoryInAPicturesPlaceIsAPathFileAccessError) {
+  console::ScriptedPlatform platform;
+  platform.refuse_read("morav.lgt", console::error::kPathFileAccessError);
+  platform.key(console::keys::kEnter);
   console::TextConsole console{platform, "morav"};
   auto buffer = std::make_unique<PictureBuffer>();
   const int status =
       console::run_program(console, [&] { load_picture(console, kUpperPictureName, *buffer); });
-  std::filesystem::current_path(here);
-  std::filesystem::remove_all(folder);
   EXPECT_EQ(status, 75);
-  EXPECT_NE(platform.scripted.report_text().find("Path/File access error in line"),
-            std::string::npos);
+  EXPECT_NE(platform.report_text().find("Path/File access error in line"), std::string::npos);
   EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), 56004);
 }
 

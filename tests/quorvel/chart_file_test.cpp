@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace quorvel {
 namespace {
@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ChartFileWriting : public ::testing::Test {
  protected:
-  testing::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   ChartRequest request = chart_for("01/01/60", "03/01/90", 31);
 };
 
 TEST_F(ChartFileWriting, PutsExactlyTheChartTextIntoTheFileAndNothingElseIntoTheFolder) {
   ASSERT_EQ(write_chart_file("A140509.BIO", request).outcome, WriteOutcome::Written);
-  EXPECT_EQ(testing::file_bytes("A140509.BIO"), chart_text(request));
+  EXPECT_EQ(testing_support::file_bytes("A140509.BIO"), chart_text(request));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"A140509.BIO"}));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quorvel/chart_file.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace quorvel {
 namespace {
@@ -77,10 +77,10 @@ class Dialogue : public ::testing::Test {
     return status;
   }
   std::string file(const std::string& name) const {
-    return testing::file_bytes(folder.path() / name);
+    return testing_support::file_bytes(folder.path() / name);
   }
 
-  testing::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   // The date for the defaults, then the time of day for the file name.
   ScriptedClock clock{{{1990, 3, 15, 9, 0, 0}, {1990, 3, 15, 14, 5, 9}}};
   RecordingPrinter printer;
@@ -117,7 +117,7 @@ TEST_F(Dialogue, AsksEveryQuestionTakesTheDefaultsAndWritesTheChart) {
 }
 
 TEST_F(Dialogue, UsesTypedDatesAndATypedFileNameExactlyAsTyped) {
-  testing::put_file("my chart", "an older chart");
+  testing_support::put_file("my chart", "an older chart");
   EXPECT_EQ(run_with("anna\n01/01/60\n01/15/90\n03/01/90\nmy chart\nn"), 0);
   EXPECT_NE(shown.find("[01/31/90]:   "), std::string::npos);
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"my chart"}));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace quorvel {
 namespace {
@@ -22,7 +22,7 @@ const std::string kNewChart = std::string(40000, 'n');
 
 // Long contents compared without printing them whole.
 ::testing::AssertionResult holds(const std::filesystem::path& path, const std::string& bytes) {
-  std::string held = testing::file_bytes(path);
+  std::string held = testing_support::file_bytes(path);
   if (held == bytes) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << path << " holds " << held.size() << " bytes beginning \"" << held.substr(0, 20)
@@ -31,7 +31,7 @@ const std::string kNewChart = std::string(40000, 'n');
 
 class FileReplacement : public ::testing::Test {
  protected:
-  testing::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
 };
 
 TEST_F(FileReplacement, PutsTheBytesIntoANewFileAndNothingElseIntoTheFolder) {
@@ -41,14 +41,14 @@ TEST_F(FileReplacement, PutsTheBytesIntoANewFileAndNothingElseIntoTheFolder) {
 }
 
 TEST_F(FileReplacement, ReplacesALongerFileWhole) {
-  testing::put_file("chart", std::string(100000, 'x'));
+  testing_support::put_file("chart", std::string(100000, 'x'));
   ASSERT_EQ(replace_file("chart", kNewChart).outcome, WriteOutcome::Written);
   EXPECT_TRUE(holds("chart", kNewChart));
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart"}));
 }
 
 TEST_F(FileReplacement, WritesThroughALinkToTheFileItNames) {
-  testing::put_file("real", "old");
+  testing_support::put_file("real", "old");
   fs::create_symlink("real", "link");
   ASSERT_EQ(replace_file("link", kNewChart).outcome, WriteOutcome::Written);
   EXPECT_TRUE(fs::is_symlink("link"));
@@ -91,11 +91,11 @@ class UsersFile : public FileReplacement {
 
   // A disk of 64 KiB with a folder that only root may add to, holding the user's chart.
   void set_up_disk() {
-    disk = std::make_unique<testing::SmallDisk>(folder.path() / "disk", "64k");
+    disk = std::make_unique<testing_support::SmallDisk>(folder.path() / "disk", "64k");
     if (!disk->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk->reason();
     fs::create_directory(disk->path() / "charts");
     chart = disk->path() / "charts" / "chart";
-    testing::put_file(chart, kOlderChart);
+    testing_support::put_file(chart, kOlderChart);
     ASSERT_EQ(::chown(chart.c_str(), uid, gid), 0);
   }
 
@@ -134,7 +134,7 @@ class UsersFile : public FileReplacement {
 
   uid_t uid = 0;
   gid_t gid = 0;
-  std::unique_ptr<testing::SmallDisk> disk;
+  std::unique_ptr<testing_support::SmallDisk> disk;
   fs::path chart;
 };
 
@@ -173,7 +173,7 @@ TEST_F(UsersFile, IsReplacedWholeInPlaceWhereTheFolderTakesNoNewFile) {
 }
 
 TEST_F(UsersFile, KeepsItsOwnerGroupAndModeWhenRootReplacesIt) {
-  testing::put_file("chart", kOlderChart);
+  testing_support::put_file("chart", kOlderChart);
   ASSERT_EQ(::chown("chart", uid, gid), 0);
   ASSERT_EQ(::chmod("chart", 0640), 0);
   ASSERT_EQ(replace_file("chart", kNewChart).outcome, WriteOutcome::Written);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace quorvel {
 namespace {
@@ -49,11 +49,11 @@ class PrintCommand : public ::testing::Test {
   fs::path temp() const { return folder.path() / "tmp"; }
   bool no_temporary_files() const { return fs::is_empty(temp()); }
   void set_fake_lp(const std::string& body) {
-    testing::put_file(bin() / "lp", "#!/bin/sh\n" + body);
+    testing_support::put_file(bin() / "lp", "#!/bin/sh\n" + body);
     fs::permissions(bin() / "lp", fs::perms::owner_all);
   }
   std::vector<std::string> lp_arguments() const {
-    std::string bytes = testing::file_bytes(folder.path() / "lp.args");
+    std::string bytes = testing_support::file_bytes(folder.path() / "lp.args");
     std::vector<std::string> arguments;
     for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos;
          start = end + 1)
@@ -61,7 +61,7 @@ class PrintCommand : public ::testing::Test {
     return arguments;
   }
 
-  testing::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   ShellPrinter printer;
   std::string old_path_;
   std::string old_temp_;
@@ -72,12 +72,12 @@ class UnsafeNames : public PrintCommand, public ::testing::WithParamInterface<st
 TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
   const std::string& name = GetParam();
   std::string chart = "  Biorhythm Chart for Anna\r\n";
-  testing::put_file(name, chart);
+  testing_support::put_file(name, chart);
   PrintResult result = printer.print_chart(name);
   EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
   std::string same_file = name == "-" ? "./-" : name;
   EXPECT_EQ(lp_arguments(), (std::vector<std::string>{"--", same_file}));
-  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
+  EXPECT_EQ(testing_support::file_bytes(folder.path() / "lp.copy"), chart);
   EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
   EXPECT_FALSE(fs::exists(folder.path() / "pwned"));
 }
@@ -92,7 +92,7 @@ TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndLeavesNoFileBeh
   set_fake_lp(
       "echo >&2\necho 'lp: Error - The printer or class does not exist.' >&2\n"
       "echo 'a second message'\nexit 1\n");
-  testing::put_file("chart", "x");
+  testing_support::put_file("chart", "x");
   PrintResult result = printer.print_chart("chart");
   EXPECT_EQ(result.outcome, PrintOutcome::Failed);
   EXPECT_EQ(result.reason, "lp: Error - The printer or class does not exist.");
@@ -101,29 +101,29 @@ TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndLeavesNoFileBeh
 }
 
 TEST_F(PrintCommand, LeavesAUsersOwnErrlogAsItIs) {
-  testing::put_file("errlog", "my notes\n");
-  testing::put_file("chart", "x");
+  testing_support::put_file("errlog", "my notes\n");
+  testing_support::put_file("chart", "x");
   EXPECT_EQ(printer.print_chart("chart").outcome, PrintOutcome::Printed);
-  EXPECT_EQ(testing::file_bytes(folder.path() / "errlog"), "my notes\n");
+  EXPECT_EQ(testing_support::file_bytes(folder.path() / "errlog"), "my notes\n");
 }
 
 TEST_F(PrintCommand, PrintsFromAFolderItCannotWrite) {
-  testing::SmallDisk disk(folder.path() / "disk", "64k");
+  testing_support::SmallDisk disk(folder.path() / "disk", "64k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.reason();
   std::string chart = "  Biorhythm Chart for Anna\r\n";
-  testing::put_file(disk.path() / "chart", chart);
+  testing_support::put_file(disk.path() / "chart", chart);
   ASSERT_EQ(::mount(nullptr, disk.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
       << std::strerror(errno);
   fs::current_path(disk.path());
   PrintResult result = printer.print_chart("chart");
   fs::current_path(folder.path());
   EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
-  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
+  EXPECT_EQ(testing_support::file_bytes(folder.path() / "lp.copy"), chart);
 }
 
 TEST_F(PrintCommand, ReportsASilentFailureByItsStatus) {
   set_fake_lp("exit 3\n");
-  testing::put_file("chart", "x");
+  testing_support::put_file("chart", "x");
   PrintResult result = printer.print_chart("chart");
   EXPECT_EQ(result.outcome, PrintOutcome::Failed);
   EXPECT_EQ(result.reason, "the print command ended with status 3");
@@ -131,7 +131,7 @@ TEST_F(PrintCommand, ReportsASilentFailureByItsStatus) {
 
 TEST_F(PrintCommand, ReportsAMissingPrintCommand) {
   ::setenv("PATH", "/nonexistent", 1);
-  testing::put_file("chart", "x");
+  testing_support::put_file("chart", "x");
   PrintResult result = printer.print_chart("chart");
   EXPECT_EQ(result.outcome, PrintOutcome::Failed);
   EXPECT_NE(result.reason.find("not found"), std::string::npos) << result.reason;
@@ -140,10 +140,10 @@ TEST_F(PrintCommand, ReportsAMissingPrintCommand) {
 
 TEST_F(PrintCommand, KeepsAChartThatIsItselfCalledErrlog) {
   std::string chart = "a chart called errlog\r\n";
-  testing::put_file("errlog", chart);
+  testing_support::put_file("errlog", chart);
   EXPECT_EQ(printer.print_chart("errlog").outcome, PrintOutcome::Printed);
-  EXPECT_EQ(testing::file_bytes(folder.path() / "lp.copy"), chart);
-  EXPECT_EQ(testing::file_bytes(folder.path() / "errlog"), chart);
+  EXPECT_EQ(testing_support::file_bytes(folder.path() / "lp.copy"), chart);
+  EXPECT_EQ(testing_support::file_bytes(folder.path() / "errlog"), chart);
   EXPECT_EQ(folder.entries(),
             (std::vector<std::string>{"bin", "errlog", "lp.args", "lp.copy", "tmp"}));
 }

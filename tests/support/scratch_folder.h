@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,13 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::testing {
+namespace testing_support {
 
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "biorhythm-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
     std::filesystem::current_path(path_);
   }
@@ -94,4 +96,4 @@ class SmallDisk {
   std::string reason_;
 };
 
-}  // namespace quorvel::testing
+}  // namespace testing_support
