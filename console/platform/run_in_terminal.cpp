@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
-#include "console/errors.h"
+#include "console/platform/run_reporting.h"
 #include "console/platform/terminal.h"
 
 namespace console {
@@ -18,22 +17,12 @@ int run_in_terminal(std::string_view module_name, const std::function<int(TextCo
                  name.c_str());
     return 1;
   }
-  try {
+  return run_reporting_failures(name, [&] {
     TerminalSession session;
     TerminalPlatform platform(session);
     TextConsole console(platform, name);
-    try {
-      return program(console);
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    }
-  } catch (const std::exception& failure) {
-    // The session has given the terminal back by now, so the message is readable.
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.what());
-  } catch (...) {
-    std::fprintf(stderr, "%s: stopped by an unexpected failure\n", name.c_str());
-  }
-  return 1;
+    return program(console);
+  });
 }
 
 }  // namespace console

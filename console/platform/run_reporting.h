@@ -1,0 +1,14 @@
+// The ending shared by the wirings of the terminal and the window: a ProgramExit becomes its
+// status, and any other failure one line on standard error and status 1, written once the
+// platform is gone (the terminal given back, the window closed), so that it can be read.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace console {
+
+// `run` builds the platform and the console and runs the program on them.
+int run_reporting_failures(std::string_view module_name, const std::function<int()>& run);
+
+}  // namespace console
