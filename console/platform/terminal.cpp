@@ -367,26 +367,8 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
     return;
   }
   // While the terminal is too small the keys wait in the queue, so only the clock or a
-  // resize ends the wait. take_input always empties curses' own buffer (curses itself
-  // waits out the escape delay after a lone Esc), so waiting on the descriptor misses
-  // nothing; a resize interrupts ppoll, and the next take_input redraws.
-  const ResizeSignalHeld held;
-  const auto deadline = std::chrono::steady_clock::now() + (timed ? limit : limit.zero());
-  for (;;) {
-    take_input();
-    if (!keys_.empty() && !too_small()) return;
-    timespec left{};
-    if (timed) {
-      const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (rest.count() <= 0) return;
-      left.tv_sec = static_cast<std::time_t>(rest.count() / 1'000'000'000);
-      left.tv_nsec = static_cast<long>(rest.count() % 1'000'000'000);
-    }
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::ppoll(&input, 1, timed ? &left : nullptr, &held.before());
-    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
-  }
+  // resize ends the wait.
+  wait_on_terminal(limit, [this] { return !keys_.empty() && !too_small(); });
 }
 
 // A terminal reports characters, not keys going down: a key press is new input (shift-type
@@ -396,12 +378,22 @@ bool TerminalPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
     wait_for_input(limit);
     return false;
   }
-  const ResizeSignalHeld held;
   take_input();
   const std::size_t waiting = keys_.size();
+  return wait_on_terminal(limit, [&] { return keys_.size() > waiting; });
+}
+
+// take_input always empties curses' own buffer (curses itself waits out the escape delay
+// after a lone Esc), so waiting on the descriptor misses nothing; a resize interrupts ppoll,
+// and the next take_input redraws. With kNoTimeLimit no timer runs.
+bool TerminalPlatform::wait_on_terminal(std::chrono::milliseconds limit,
+                                        const std::function<bool()>& done) {
+  const ResizeSignalHeld held;
   const bool timed = limit != kNoTimeLimit;
   const auto deadline = std::chrono::steady_clock::now() + (timed ? limit : limit.zero());
   for (;;) {
+    take_input();
+    if (done()) return true;
     timespec left{};
     if (timed) {
       const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -413,8 +405,6 @@ bool TerminalPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = ::ppoll(&input, 1, timed ? &left : nullptr, &held.before());
     if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) end_on_lost_terminal();
-    take_input();
-    if (keys_.size() > waiting) return true;
   }
 }
 

@@ -78,6 +78,8 @@ class TerminalPlatform final : public Platform {
 
  private:
   void take_input();
+  // Takes input until done() or the limit has passed; true when done.
+  bool wait_on_terminal(std::chrono::milliseconds limit, const std::function<bool()>& done);
   void take_key(int result, unsigned code);
   void take_escape();
   [[noreturn]] void end_on_lost_terminal();
