@@ -164,12 +164,18 @@ void TextConsole::set_background(int display_colour, Location where) {
   });
 }
 
-void TextConsole::set_pixel(int x, int y, int colour, Location where) {
+// One drawing step on the active page: only in graphics mode, through the error handling.
+template <typename Draw>
+void TextConsole::on_page(Location where, Draw&& draw) {
   guarded(where, [&](Attempt) {
     require_graphics();
-    graphics_.set_pixel(x, y, colour);
+    draw(graphics_);
     dirty_ = true;
   });
+}
+
+void TextConsole::set_pixel(int x, int y, int colour, Location where) {
+  on_page(where, [&](GraphicsScreen& page) { page.set_pixel(x, y, colour); });
 }
 
 int TextConsole::get_pixel(int x, int y, Location where) {
@@ -183,28 +189,16 @@ int TextConsole::get_pixel(int x, int y, Location where) {
 
 void TextConsole::draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style,
                             Location where) {
-  guarded(where, [&](Attempt) {
-    require_graphics();
-    graphics_.draw_line(x1, y1, x2, y2, colour, style);
-    dirty_ = true;
-  });
+  on_page(where, [&](GraphicsScreen& page) { page.draw_line(x1, y1, x2, y2, colour, style); });
 }
 
 void TextConsole::draw_line_to(int x, int y, int colour, Location where) {
-  guarded(where, [&](Attempt) {
-    require_graphics();
-    graphics_.draw_line_to(x, y, colour);
-    dirty_ = true;
-  });
+  on_page(where, [&](GraphicsScreen& page) { page.draw_line_to(x, y, colour); });
 }
 
 void TextConsole::put_picture(int x, int y, std::span<const std::uint8_t> picture, PutAction action,
                               Location where) {
-  guarded(where, [&](Attempt) {
-    require_graphics();
-    graphics_.put_picture(x, y, picture, action);
-    dirty_ = true;
-  });
+  on_page(where, [&](GraphicsScreen& page) { page.put_picture(x, y, picture, action); });
 }
 
 // --- print items ---

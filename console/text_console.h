@@ -162,6 +162,8 @@ class TextConsole {
   void clear_window();
   void present_if_due();
   void require_graphics() const;
+  template <typename Draw>
+  void on_page(Location where, Draw&& draw);
 
   Platform& platform_;
   std::string module_name_;
