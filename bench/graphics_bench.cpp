@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/best_of.h"
 #include "console/graphics_screen.h"
 
 namespace {
@@ -16,18 +17,6 @@ constexpr int kRuns = 9;
 constexpr int kLines = 10000;
 constexpr int kPixelsPerLine = 480;
 
-template <typename Work>
-double best_ms(Work work) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -36,7 +25,7 @@ int main() {
   auto page = std::make_unique<GraphicsPage>();
 
   // Every line is shallow (dy < 480), so it has exactly 480 pixels, all on the screen.
-  const double lines_ms = best_ms([&] {
+  const double lines_ms = bench::best_ms(kRuns, [&] {
     for (int i = 0; i < kLines; ++i) {
       const int x1 = i % 161;
       const int x2 = x1 + kPixelsPerLine - 1;
@@ -49,7 +38,7 @@ int main() {
       }
     }
   });
-  const double fill_ms = best_ms([&] {
+  const double fill_ms = bench::best_ms(kRuns, [&] {
     for (int i = 0; i < kLines; ++i) {
       const int y = (i * 13) % kGraphicsHeight;
       std::memset(page->data() + y * kGraphicsWidth + i % 161, i % 16, kPixelsPerLine);

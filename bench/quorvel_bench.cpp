@@ -10,24 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench/best_of.h"
 #include "quorvel/chart_file.h"
 
 namespace {
 
 constexpr double kBudgetMs = 50.0;
 constexpr int kRuns = 15;
-
-template <typename Work>
-double best_ms(Work work) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -47,10 +36,10 @@ int main() {
   std::string plain(bytes, 'x');
 
   bool written = true;
-  double chart_ms = best_ms([&] {
+  double chart_ms = bench::best_ms(kRuns, [&] {
     written = written && write_chart_file(chart_path, request).outcome == WriteOutcome::Written;
   });
-  double copy_ms = best_ms([&] {
+  double copy_ms = bench::best_ms(kRuns, [&] {
     std::ofstream(copy_path, std::ios::binary)
         .write(plain.data(), static_cast<std::streamsize>(plain.size()));
   });
