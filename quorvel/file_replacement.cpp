@@ -22,11 +22,7 @@ mode_t new_file_mode() {
 }
 
 // Closes fd whatever happened; the first failure is the one reported.
-WriteResult finish(int fd, bool written, int error) {
-  if (written && ::fsync(fd) != 0 && errno != EINVAL) {
-    written = false;
-    error = errno;
-  }
+WriteResult close_file(int fd, bool written, int error) {
   if (::close(fd) != 0 && written) {
     written = false;
     error = errno;
@@ -35,19 +31,22 @@ WriteResult finish(int fd, bool written, int error) {
   return {};
 }
 
+// Every byte on the disk before the file is closed.
+WriteResult finish(int fd, bool written, int error) {
+  if (written && ::fsync(fd) != 0 && errno != EINVAL) {
+    written = false;
+    error = errno;
+  }
+  return close_file(fd, written, error);
+}
+
 // Devices and pipes cannot be replaced by renaming; they get the bytes directly.
 WriteResult write_to_device(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return failed(errno);
-  bool written = posix::write_all(fd, bytes) == posix::WriteEnd::Complete;
-  int error = errno;
+  const bool written = posix::write_all(fd, bytes) == posix::WriteEnd::Complete;
   // Devices need not take fsync; a terminal or a pipe rejects it.
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) return failed(error);
-  return {};
+  return close_file(fd, written, errno);
 }
 
 // A folder we may not add to can still hold a file we may overwrite. Its old bytes go only
