@@ -115,6 +115,8 @@ class TextConsole {
   // The same, until one of the wanted keys arrives; every other key is passed over.
   std::string wait_key(std::initializer_list<std::string_view> wanted);
   void pause(std::chrono::milliseconds duration);
+  // The platform's clock, for a program that paces an animation of its own.
+  std::chrono::milliseconds now() { return platform_.now(); }
   // Shows the screen, then waits until a key goes down or the whole seconds have passed
   // (0: no limit); the key stays for poll_key. True when a key went down.
   bool wait_for_key(int seconds, Location where = Location::current());

@@ -5,6 +5,7 @@
 // much of it is seen at a time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "console/graphics_screen.h"
@@ -39,6 +40,11 @@ void visit_dissolve_order(Visit&& visit) {
     feed_back = shifted_out;
   }
 }
+
+// On the console the change is shown in kDissolveFrames steps spread over kDissolveTime,
+// so the grain is seen on any machine that changes the pixels faster than that.
+inline constexpr int kDissolveFrames = 90;
+inline constexpr std::chrono::milliseconds kDissolveTime{1500};
 
 // colour 0..15. On the console the graphics screen must be selected (else error 5).
 void dissolve(console::TextConsole& console, int colour, DissolveFunction function);

@@ -1,6 +1,7 @@
 #include "console/platform/scripted.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "console/cp437.h"
@@ -44,8 +45,17 @@ ScriptedPlatform& ScriptedPlatform::key(std::string key_text) {
   return *this;
 }
 
+ScriptedPlatform& ScriptedPlatform::key_after(int empty_polls, std::string key_text) {
+  keys_.emplace_back(std::move(key_text), std::max(empty_polls, 0));
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::key_when_waiting(std::string key_text) {
+  return key_after(std::numeric_limits<int>::max(), std::move(key_text));
+}
+
 ScriptedPlatform& ScriptedPlatform::type(std::string_view characters) {
-  for (const char c : characters) keys_.emplace_back(1, c);
+  for (const char c : characters) keys_.emplace_back(std::string(1, c));
   return *this;
 }
 
@@ -107,11 +117,16 @@ ScriptedPlatform& ScriptedPlatform::press(std::string key_text) {
   return *this;
 }
 
+void ScriptedPlatform::watch_press_waits(std::function<void()> at_each_wait) {
+  at_each_press_wait_ = std::move(at_each_wait);
+}
+
 bool ScriptedPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
+  if (at_each_press_wait_) at_each_press_wait_();
   if (!presses_.empty()) {
     std::string key = std::move(presses_.front());
     presses_.pop_front();
-    if (!key.empty()) keys_.push_front(std::move(key));
+    if (!key.empty()) keys_.emplace_front(std::move(key));
     return true;
   }
   if (limit == kNoTimeLimit) throw ScriptExhausted();
@@ -141,8 +156,12 @@ void ScriptedPlatform::watch_keys(std::function<void()> before_each_key) {
 
 std::string ScriptedPlatform::read_key() {
   if (keys_.empty()) return "";
+  if (!key_ready()) {
+    --keys_.front().held;
+    return "";
+  }
   if (before_each_key_) before_each_key_();
-  std::string key = std::move(keys_.front());
+  std::string key = std::move(keys_.front().text);
   keys_.pop_front();
   return key;
 }
@@ -150,13 +169,14 @@ std::string ScriptedPlatform::read_key() {
 void ScriptedPlatform::wait_for_input(std::chrono::milliseconds limit) {
   last_wait_limit_ = limit;
   if (keys_.empty()) throw ScriptExhausted();
+  keys_.front().held = 0;
   clock_ += std::min(limit, std::chrono::milliseconds(1));
 }
 
 void ScriptedPlatform::discard_keys() { keys_.clear(); }
 
 bool ScriptedPlatform::break_requested() {
-  if (keys_.empty() || keys_.front() != keys::kCtrlC) return false;
+  if (!key_ready() || keys_.front().text != keys::kCtrlC) return false;
   keys_.pop_front();
   return true;
 }

@@ -41,9 +41,16 @@ class ScriptedPlatform final : public Platform {
   ScriptedPlatform& key(std::string key_text);
   ScriptedPlatform& type(std::string_view characters);
   ScriptedPlatform& line(std::string_view characters);  // type() then Enter
+  // A key that comes late: only after that many polls have found no key, or when the
+  // program waits for input, whichever is first. A busy program sees it in mid-work.
+  ScriptedPlatform& key_after(int empty_polls, std::string key_text);
+  // A key that comes only when the program waits for input.
+  ScriptedPlatform& key_when_waiting(std::string key_text);
   std::size_t keys_left() const { return keys_.size(); }
   // Called before each key is handed out: a look at the program between two keys.
   void watch_keys(std::function<void()> before_each_key);
+  // Called at the start of each wait_for_key_press: a look at what that wait shows.
+  void watch_press_waits(std::function<void()> at_each_wait);
 
   // Devices.
   void plan_fault(std::string name, PlannedFault fault);
@@ -104,12 +111,19 @@ class ScriptedPlatform final : public Platform {
   };
 
  private:
-  std::deque<std::string> keys_;
+  struct ScriptedKey {
+    ScriptedKey(std::string key_text, int polls = 0) : text(std::move(key_text)), held(polls) {}
+    std::string text;
+    int held = 0;  // empty polls still to come before the key is there
+  };
+  bool key_ready() const { return !keys_.empty() && keys_.front().held == 0; }
+  std::deque<ScriptedKey> keys_;
   std::deque<std::string> presses_;
   CalendarDate today_{1990, 3, 1};
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
   std::map<std::string, int, std::less<>> read_refusals_;
   std::function<void()> before_each_key_;
+  std::function<void()> at_each_press_wait_;
   ScreenState shown_;
   ScreenMode shown_mode_ = ScreenMode::Text80x25;
   std::unique_ptr<GraphicsPage> shown_page_ = std::make_unique<GraphicsPage>();

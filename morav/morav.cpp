@@ -1,0 +1,30 @@
+#include "morav/morav.h"
+
+#include <memory>
+
+#include "morav/birthday.h"
+#include "morav/dissolve.h"
+#include "morav/navigation.h"
+#include "morav/title.h"
+
+namespace morav {
+
+int run(console::TextConsole& console) {
+  // 112 KB: kept off the stack.
+  const auto pictures = std::make_unique<TitlePictures>();
+  load_title(console, *pictures);
+  show_title(console, *pictures);
+  console.set_screen_mode(console::ScreenMode::Text80x25);
+  if (const std::optional<MonthView> view = ask_birthday(console)) {
+    console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);
+    run_month_chart(console, *view);
+  }
+  show_title(console, *pictures);
+  dissolve(console, 7, DissolveFunction::Xor);
+  console.wait_for_key(1);
+  dissolve(console, 0, DissolveFunction::Replace);
+  console.set_screen_mode(console::ScreenMode::Text80x25);
+  return 0;
+}
+
+}  // namespace morav
