@@ -113,7 +113,12 @@ void ScriptedPlatform::present(const Display& display) {
 }
 
 ScriptedPlatform& ScriptedPlatform::press(std::string key_text) {
-  presses_.push_back(std::move(key_text));
+  presses_.emplace_back(std::move(key_text));
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::no_press() {
+  presses_.emplace_back(std::nullopt);
   return *this;
 }
 
@@ -123,10 +128,13 @@ void ScriptedPlatform::watch_press_waits(std::function<void()> at_each_wait) {
 
 bool ScriptedPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
   if (at_each_press_wait_) at_each_press_wait_();
+  std::optional<std::string> press;
   if (!presses_.empty()) {
-    std::string key = std::move(presses_.front());
+    press = std::move(presses_.front());
     presses_.pop_front();
-    if (!key.empty()) keys_.emplace_front(std::move(key));
+  }
+  if (press) {
+    if (!press->empty()) keys_.emplace_front(std::move(*press));
     return true;
   }
   if (limit == kNoTimeLimit) throw ScriptExhausted();

@@ -79,6 +79,8 @@ class ScriptedPlatform final : public Platform {
   // Key presses for wait_for_key_press: each planned press ends one such wait, and its key
   // text (none for a shift-type key) is then the next key read.
   ScriptedPlatform& press(std::string key_text = "");
+  // A wait_for_key_press with a time limit that sees no press and runs out.
+  ScriptedPlatform& no_press();
   // The date that today() gives, and files that read_file finds.
   void set_today(CalendarDate date) { today_ = date; }
   void add_file(std::string name, std::vector<std::uint8_t> bytes);
@@ -118,7 +120,7 @@ class ScriptedPlatform final : public Platform {
   };
   bool key_ready() const { return !keys_.empty() && keys_.front().held == 0; }
   std::deque<ScriptedKey> keys_;
-  std::deque<std::string> presses_;
+  std::deque<std::optional<std::string>> presses_;  // none: the wait runs out
   CalendarDate today_{1990, 3, 1};
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
   std::map<std::string, int, std::less<>> read_refusals_;
