@@ -14,6 +14,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/platform/machine.h"
+#include "console/platform/report_screen.h"
 #include "console/platform/window_keys.h"
 #include "console/platform/window_look.h"
 
@@ -477,9 +478,19 @@ void WindowPlatform::sleep(milliseconds duration) {
 CalendarDate WindowPlatform::today() { return machine::today(); }
 
 void WindowPlatform::report(std::string_view text) {
-  const std::string shown = cp437_to_utf8(text);
+  // Line feeds stay line feeds on standard error; the rest is shown as the screen shows it.
+  std::string shown;
+  for (const char character : text) {
+    shown +=
+        character == '\n' ? std::string(1, '\n') : cp437_to_utf8(std::string_view(&character, 1));
+  }
   std::fputs(shown.c_str(), stderr);
   std::fflush(stderr);
+  // And in the window, where the user looks.
+  if (!reporting_) report_screen_ = blank_report_screen();
+  reporting_ = true;
+  write_report(report_screen_, text);
+  present(Display{ScreenMode::Text80x25, &report_screen_});
   // The window has no console of its own: its title points at the report.
   std::string line(text.substr(text.find_first_not_of('\n') == std::string_view::npos
                                    ? text.size()

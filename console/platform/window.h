@@ -102,6 +102,8 @@ class WindowPlatform final : public Platform {
   bool has_blinking_cells_ = false;
 
   ScreenMode mode_ = ScreenMode::Text80x25;
+  ScreenState report_screen_;  // what the reports wrote, once there is one
+  bool reporting_ = false;
   ScreenState wanted_text_;       // the text screen last presented
   ScreenState shown_text_;        // what the frame shows of it
   bool shown_cursor_on_ = false;  // the cursor is in the frame
