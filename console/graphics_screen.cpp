@@ -186,6 +186,33 @@ void GraphicsScreen::put_picture(int x, int y, std::span<const std::uint8_t> pic
   if (height > 0) changed(active_, y, y + height - 1);
 }
 
+std::vector<std::uint8_t> GraphicsScreen::get_picture(int x, int y, int width, int height) const {
+  if (width < 0 || height < 0 || x < 0 || y < 0) refuse();
+  if (x > kGraphicsWidth - width || y > kGraphicsHeight - height) refuse();
+  if (x >= kGraphicsWidth || y >= kGraphicsHeight) refuse();  // as put_picture() would
+
+  const std::size_t block = (static_cast<std::size_t>(width) + 7) / 8;
+  const std::size_t row_bytes = 4 * block;
+  std::vector<std::uint8_t> picture(kPictureHeader + row_bytes * static_cast<std::size_t>(height));
+  picture[0] = static_cast<std::uint8_t>(width & 0xFF);
+  picture[1] = static_cast<std::uint8_t>(width >> 8);
+  picture[2] = static_cast<std::uint8_t>(height & 0xFF);
+  picture[3] = static_cast<std::uint8_t>(height >> 8);
+  const GraphicsPage& page = pages_[active_];
+  std::uint8_t* row = picture.data() + kPictureHeader;
+  for (int r = 0; r < height; ++r, row += row_bytes) {
+    const std::uint8_t* in = page.data() + (y + r) * kGraphicsWidth + x;
+    for (int i = 0; i < width; ++i) {
+      const std::size_t byte = static_cast<std::size_t>(i) / 8;
+      const auto mask = static_cast<std::uint8_t>(0x80u >> (i % 8));
+      for (unsigned plane = 0; plane < 4; ++plane) {
+        if (((in[i] >> plane) & 1u) != 0) row[plane * block + byte] |= mask;
+      }
+    }
+  }
+  return picture;
+}
+
 void GraphicsScreen::paint_cell(int row, int column, std::uint8_t character, int colour) {
   const Glyph& glyph = cp437_glyphs()[character];
   const auto ink = static_cast<std::uint8_t>(colour & 15);

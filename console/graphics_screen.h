@@ -6,6 +6,7 @@
 // 6-bit values. No operation writes outside a page: lines are clipped, a picture that does
 // not lie wholly on the screen (or whose buffer is shorter than its header says) is refused
 // with DeviceError{5} before any pixel changes, as is a colour or page number out of range.
+// get_picture() gives the picture layout that put_picture() draws back, pixel for pixel.
 // take_changed_rows() covers every row of the visible page that changed since the previous
 // call, and everything after a change of visible page or palette.
 #pragma once
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "console/display.h"
 
@@ -68,6 +70,9 @@ class GraphicsScreen {
   PixelPoint last_point() const { return last_point_; }
   void put_picture(int x, int y, std::span<const std::uint8_t> picture,
                    PutAction action = PutAction::Pset);
+  // The width x height pixels of the active page from (x, y) in the picture layout, padding
+  // bits 0; error 5 unless the rectangle lies wholly on the screen.
+  std::vector<std::uint8_t> get_picture(int x, int y, int width, int height) const;
 
   // --- the text grid on the active page ---
   // The 8x14 cell at row 1..25, column 1..80: the glyph in the colour, the rest colour 0.

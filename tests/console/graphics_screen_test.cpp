@@ -244,6 +244,63 @@ TEST_F(GraphicsScreenTest, APictureShorterThanItsHeaderSaysIsError5AndDrawsNothi
   EXPECT_EQ(error_of([&] { screen.put_picture(0, 0, longer); }), 0);
 }
 
+// Paints rows of one character per pixel as page_rows() shows them ('.' is colour 0).
+void paint_rows(GraphicsScreen& screen, int x, int y, const std::vector<std::string>& rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      const char c = rows[r][i];
+      const int colour = c == '.' ? 0 : c <= '9' ? c - '0' : c - 'A' + 10;
+      screen.set_pixel(x + static_cast<int>(i), y + static_cast<int>(r), colour);
+    }
+  }
+}
+
+TEST_F(GraphicsScreenTest, GetPictureWritesThePlaneBlocksWithZeroPadding) {
+  paint_rows(screen, 20, 30, {"1111111111111", "545432329.1.3"});
+  const std::vector<std::uint8_t> expected = {
+      0x0D, 0x00, 0x02, 0x00,                          // width 13, height 2
+      0xFF, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // row 0: plane 0 only
+      0xAA, 0xA8, 0x0F, 0x08, 0xF0, 0x00, 0x00, 0x80,  // row 1: planes 0, 1, 2, 3
+  };
+  EXPECT_EQ(screen.get_picture(20, 30, 13, 2), expected);
+}
+
+TEST_F(GraphicsScreenTest, APictureGotAndPutBackGivesTheSamePixels) {
+  // Every colour, so that each plane is set and clear somewhere; the first and last columns
+  // and the last row of the screen, and a width that is not a multiple of 8.
+  for (int colour = 0; colour < 16; ++colour) screen.set_pixel(colour * 41, 349, colour);
+  screen.set_pixel(0, 340, 15);
+  screen.set_pixel(639, 345, 9);
+  screen.draw_line(0, 342, 639, 347, 6);
+  screen.draw_line(3, 0, 15, 1, 12);
+  screen.draw_line(15, 0, 3, 1, 5);
+  const struct {
+    int x, y, width, height;
+  } kRectangles[] = {{0, 340, 640, 10}, {3, 0, 13, 2}, {0, 0, 640, 350}};
+  for (const auto& r : kRectangles) {
+    GraphicsScreen fresh;
+    fresh.put_picture(r.x, r.y, screen.get_picture(r.x, r.y, r.width, r.height));
+    EXPECT_EQ(rows_of(fresh, r.x, r.y, r.width, r.height),
+              rows_of(screen, r.x, r.y, r.width, r.height))
+        << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
+}
+
+TEST_F(GraphicsScreenTest, GetPictureTakesOnlyARectangleWhollyOnTheScreen) {
+  const struct {
+    int x, y, width, height;
+    int error;
+  } kCases[] = {
+      {0, 0, 640, 350, 0}, {0, 175, 640, 175, 0}, {0, 176, 640, 175, 5}, {1, 0, 640, 1, 5},
+      {-1, 0, 2, 2, 5},    {0, -1, 2, 2, 5},      {0, 0, -1, 2, 5},      {0, 0, 2, -1, 5},
+      {639, 349, 1, 1, 0}, {640, 0, 0, 1, 5},     {0, 350, 1, 0, 5},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(error_of([&] { (void)screen.get_picture(c.x, c.y, c.width, c.height); }), c.error)
+        << c.x << "," << c.y << " " << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(GraphicsScreenTest, ACellIsPaintedWholeOverEarlierPixels) {
   for (int y = 0; y < 16; ++y) screen.draw_line(0, y, 23, y, 4);
   screen.paint_cell(1, 1, 219, 14);  // the full block
