@@ -477,9 +477,22 @@ void WindowPlatform::sleep(milliseconds duration) {
 CalendarDate WindowPlatform::today() { return machine::today(); }
 
 void WindowPlatform::report(std::string_view text) {
-  const std::string shown = cp437_to_utf8(text);
+  // Line ends stay line ends: only the characters above ASCII need their code page pictures.
+  std::string shown;
+  for (const char character : text) {
+    if (static_cast<std::uint8_t>(character) < 0x80) {
+      shown += character;
+    } else {
+      shown += cp437_to_utf8(std::string_view(&character, 1));
+    }
+  }
   std::fputs(shown.c_str(), stderr);
   std::fflush(stderr);
+  // The program ends with the report's status: from here a close ends the waits left, never
+  // the program with status 0.
+  on_close_ = OnClose::kEndWait;
+  closed_ = closed_ || close_pending_;
+  close_pending_ = false;
   // The window has no console of its own: its title points at the report.
   std::string line(text.substr(text.find_first_not_of('\n') == std::string_view::npos
                                    ? text.size()
@@ -493,7 +506,7 @@ void WindowPlatform::report(std::string_view text) {
 void WindowPlatform::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   on_close_ = OnClose::kEndWait;
-  closed_ = close_pending_;  // a close not yet acted on ends this wait at once
+  closed_ = closed_ || close_pending_;  // a close not yet acted on ends this wait at once
   close_pending_ = false;
   discard_keys();
   const long before = key_presses_;
