@@ -11,7 +11,7 @@ press_until_end() {
   local deadline=$((SECONDS + WAIT_LIMIT_S)) tries
   while kill -0 "$DEMO_PID" 2>/dev/null; do
     ((SECONDS <= deadline)) || fail "morav did not end on a key"
-    xdotool key --window "$WINDOW" space 2>/dev/null
+    xdotool key space
     for tries in 1 2 3 4 5 6 7 8 9 10; do
       kill -0 "$DEMO_PID" 2>/dev/null || break
       sleep 0.05
