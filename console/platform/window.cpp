@@ -478,14 +478,22 @@ void WindowPlatform::sleep(milliseconds duration) {
 CalendarDate WindowPlatform::today() { return machine::today(); }
 
 void WindowPlatform::report(std::string_view text) {
-  // Line feeds stay line feeds on standard error; the rest is shown as the screen shows it.
+  // Line ends stay line ends: only the characters above ASCII need their code page pictures.
   std::string shown;
   for (const char character : text) {
-    shown +=
-        character == '\n' ? std::string(1, '\n') : cp437_to_utf8(std::string_view(&character, 1));
+    if (static_cast<std::uint8_t>(character) < 0x80) {
+      shown += character;
+    } else {
+      shown += cp437_to_utf8(std::string_view(&character, 1));
+    }
   }
   std::fputs(shown.c_str(), stderr);
   std::fflush(stderr);
+  // The program ends with the report's status: from here a close ends the waits left, never
+  // the program with status 0.
+  on_close_ = OnClose::kEndWait;
+  closed_ = closed_ || close_pending_;
+  close_pending_ = false;
   // And in the window, where the user looks.
   if (!reporting_) report_screen_ = blank_report_screen();
   reporting_ = true;
@@ -504,7 +512,7 @@ void WindowPlatform::report(std::string_view text) {
 void WindowPlatform::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   on_close_ = OnClose::kEndWait;
-  closed_ = close_pending_;  // a close not yet acted on ends this wait at once
+  closed_ = closed_ || close_pending_;  // a close not yet acted on ends this wait at once
   close_pending_ = false;
   discard_keys();
   const long before = key_presses_;

@@ -1,18 +1,20 @@
-// window_shot_check SHOT.ppm graphics|text|drawing1|drawing2 X Y WIDTH HEIGHT: samples a
-// screenshot of the window at the centre of every model pixel of the demo's known picture,
+// window_shot_check SHOT.ppm graphics|text|drawing1|drawing2|PAGE.pgm X Y WIDTH HEIGHT:
+// samples a screenshot of the window at the centre of every model pixel of the picture named,
 // which stands in the rect given, and says MATCH, or how many pixels differ and the first of
-// them. In text mode the bars beside the picture must show the border colour. The drawings
-// are made again here by the console on the scripted platform, up to the stage named.
+// them. The demo's known pictures: in text mode the bars beside the picture must show the
+// border colour; the drawings are made again here by the console on the scripted platform, up
+// to the stage named. A name ending in ".pgm" is a model page file (tests/window/model_page.h)
+// that a program's own test tool wrote.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
 #include "console/platform/scripted.h"
 #include "tests/window/demo_drawing.h"
 #include "tests/window/demo_pictures.h"
+#include "tests/window/model_page.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ bool read_ppm(const char* path, Image& image) {
   return image.rgb.size() >= static_cast<std::size_t>(image.width) * image.height * 3;
 }
 
-enum class Picture { Graphics, Text, Drawing1, Drawing2 };
+enum class Picture { Graphics, Text, Drawing1, Drawing2, PageFile };
+
+console::GraphicsPage page_file;
 
 console::GraphicsPage drawn_page(int stages) {
   console::ScriptedPlatform platform;
@@ -65,6 +69,8 @@ console::GraphicsPage drawn_page(int stages) {
 }
 
 int colour_at(Picture picture, int x, int y) {
+  if (picture == Picture::PageFile)
+    return page_file[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
   if (picture == Picture::Drawing1 || picture == Picture::Drawing2) {
     static const auto first = drawn_page(1);
     static const auto second = drawn_page(2);
@@ -76,11 +82,7 @@ int colour_at(Picture picture, int x, int y) {
     return page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
   }
   static const auto screen = demo::text_screen();
-  const auto& cell = screen.at(y / console::kGlyphHeight + 1, x / console::kGlyphWidth + 1);
-  const auto bits =
-      console::cp437_glyphs()[cell.character][static_cast<std::size_t>(y % console::kGlyphHeight)];
-  const bool lit = (bits & (0x80 >> (x % console::kGlyphWidth))) != 0;
-  return lit ? console::foreground_of(cell.attribute) : console::background_of(cell.attribute);
+  return model_page::text_colour_at(screen, x, y);
 }
 
 }  // namespace
@@ -88,8 +90,8 @@ int colour_at(Picture picture, int x, int y) {
 int main(int argc, char** argv) {
   if (argc != 7) {
     std::fprintf(stderr,
-                 "usage: window_shot_check SHOT.ppm graphics|text|drawing1|drawing2 X Y WIDTH "
-                 "HEIGHT\n");
+                 "usage: window_shot_check SHOT.ppm graphics|text|drawing1|drawing2|PAGE.pgm X Y "
+                 "WIDTH HEIGHT\n");
     return 2;
   }
   Image image;
@@ -98,7 +100,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string name = argv[2];
-  const Picture picture = name == "text"       ? Picture::Text
+  const bool from_file = name.size() > 4 && name.ends_with(".pgm");
+  if (from_file && !model_page::read_page(name, page_file)) {
+    std::printf("UNREADABLE %s\n", name.c_str());
+    return 1;
+  }
+  const Picture picture = from_file            ? Picture::PageFile
+                          : name == "text"     ? Picture::Text
                           : name == "drawing1" ? Picture::Drawing1
                           : name == "drawing2" ? Picture::Drawing2
                                                : Picture::Graphics;
