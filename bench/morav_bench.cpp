@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -256,7 +255,6 @@ class WatchedWindow final : public console::Platform {
     times.sent = Clock::time_point{Clock::duration{idle_key_sent_.load(std::memory_order_acquire)}};
     return times;
   }
-  int presents() const { return static_cast<int>(presents_.size()); }
   const std::vector<Clock::time_point>& present_times() const { return presents_; }
   void forget_presents() { presents_.clear(); }
 
