@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# bench/window_bench.sh BUILD_DIR: the window benchmark on a private X server (Xvfb picks
-# a free display number itself), its screen big enough that the window opens at 1280x960.
+# bench/window_bench.sh BUILD_DIR [PROGRAM]: a window benchmark (bench/PROGRAM of the build,
+# window_bench unless named) on a private X server (Xvfb picks a free display number itself),
+# its screen big enough that the window opens at 1280x960.
 set -u
 build=$1
-command -v Xvfb >/dev/null || { echo "window_bench: Xvfb is missing (tools/setup installs xvfb)" >&2; exit 2; }
+program=${2:-window_bench}
+command -v Xvfb >/dev/null || { echo "$program: Xvfb is missing (tools/setup installs xvfb)" >&2; exit 2; }
 scratch=$(mktemp -d /tmp/window-bench.XXXXXX)
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1440x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
@@ -13,5 +15,5 @@ for ((tries = 0; tries < 600; tries++)); do
   kill -0 $xvfb 2>/dev/null || { cat "$scratch/xvfb.log" >&2; exit 2; }
   sleep 0.05
 done
-[[ -s $scratch/display ]] || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
-DISPLAY=:$(head -n 1 "$scratch/display") SDL_VIDEODRIVER=x11 "$build/bench/window_bench"
+[[ -s $scratch/display ]] || { echo "$program: Xvfb did not start" >&2; exit 2; }
+DISPLAY=:$(head -n 1 "$scratch/display") SDL_VIDEODRIVER=x11 "$build/bench/$program"

@@ -319,6 +319,7 @@ void WindowPlatform::render() {
   }
   unsent_ = RowSpan{};
   repaint_all_ = false;
+  ++renders_;
 }
 
 void WindowPlatform::toggle_full_screen() {

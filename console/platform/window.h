@@ -64,6 +64,8 @@ class WindowPlatform final : public Platform {
 
   // For the benchmark: how often a wait woke without an event to take (blink redraws).
   long timer_wake_ups() const { return timer_wake_ups_; }
+  // For the benchmark: how many pictures have reached the window so far.
+  long renders() const { return renders_; }
 
  private:
   enum class OnClose { kEndProgram, kEndWait };
@@ -120,6 +122,7 @@ class WindowPlatform final : public Platform {
   bool closed_ = false;         // the window closed during a wait that it ends
   bool close_pending_ = false;  // the window closed: the program ends
   long timer_wake_ups_ = 0;
+  long renders_ = 0;
 };
 
 }  // namespace console

@@ -1,0 +1,640 @@
+// morav's speed. On the model: a whole month chart. In the window, on a private X server
+// (bench/window_bench.sh starts it): a key pressed while a month is drawn until the window
+// shows the next month, the wait at a finished month, and the dissolve's length on this
+// machine and on one simulated at half its speed. Keys go in through the X server (XTest) as
+// a keyboard's would, and a picture counts as shown once the window has handed it to the
+// server. Every line reads
+//   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>) <verdict>
+// and the exit status is 1 when a figure misses its budget.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/best_of.h"
+#include "console/platform/scripted.h"
+#include "console/platform/window.h"
+#include "console/text_console.h"
+#include "morav/days.h"
+#include "morav/dissolve.h"
+#include "morav/month_chart.h"
+#include "morav/navigation.h"
+
+// Last: Xlib's macros (None, Status, True...) must not meet the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kModelRuns = 21;
+constexpr double kModelBudgetMs = 2.0;
+constexpr int kTrials = 40;              // keys while drawing, and as many at a finished month
+constexpr double kFrameBudgetMs = 17.0;  // one frame at 60 Hz, 16.7 ms
+constexpr milliseconds kIdleWait{5000};
+constexpr double kIdleCpuBudgetPercent = 0.1;
+constexpr double kDissolveShortest = 1.0;
+constexpr double kDissolveLongest = 2.0;
+constexpr std::chrono::seconds kGiveUp{180};
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double process_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long thread_sleeps() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);  // the waiting thread's own sleeps
+  return usage.ru_nvcsw;
+}
+
+bool all_met = true;
+
+void report(const std::string& figure, double value, const char* unit, const std::string& budget,
+            bool met, const std::string& what, double reference, const char* reference_unit) {
+  std::printf("%s: %.3f %s (budget %s; reference %s: %.3f %s) %s\n", figure.c_str(), value, unit,
+              budget.c_str(), what.c_str(), reference, reference_unit, met ? "ok" : "FAIL");
+  std::fflush(stdout);
+  if (!met) all_met = false;
+}
+
+void note(const std::string& text) {
+  std::printf("  %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+// A month of 31 days, so every curve runs the full 481 pixel columns.
+morav::MonthView may_1988() {
+  morav::MonthView view;
+  view.birth_serial = morav::serial_day(3, 14, 1950);
+  view.month_start = morav::serial_day(5, 1, 1988);
+  view.view_month = 5;
+  view.view_year = 1988;
+  return view;
+}
+
+// ---- the model ----
+
+void measure_model() {
+  console::ScriptedPlatform platform;
+  console::TextConsole console(platform, "morav_bench");
+  console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);
+  const morav::MonthView view = may_1988();
+  const double chart_ms = bench::best_ms<bench::ThreadCpuClock>(kModelRuns, [&] {
+    if (morav::draw_month(console, view).drawing != morav::Drawing::Finished)
+      throw std::runtime_error("the chart on the model was cut short");
+  });
+  struct Lit {
+    int x, y, colour;
+  };
+  std::vector<Lit> lit;
+  const console::GraphicsPage& page = console.graphics().page(0);
+  for (int y = 0; y < console::kGraphicsHeight; ++y) {
+    for (int x = 0; x < console::kGraphicsWidth; ++x) {
+      const int colour = page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
+      if (colour != 0) lit.push_back({x, y, colour});
+    }
+  }
+  const double pixels_ms = bench::best_ms<bench::ThreadCpuClock>(kModelRuns, [&] {
+    for (const Lit& pixel : lit) console.set_pixel(pixel.x, pixel.y, pixel.colour);
+  });
+  report("a whole month chart (May 1988) on the model, CPU", chart_ms, "ms",
+         "< " + std::to_string(static_cast<int>(kModelBudgetMs)) + " ms", chart_ms < kModelBudgetMs,
+         "set_pixel for each of the chart's " + std::to_string(lit.size()) + " lit pixels",
+         pixels_ms, "ms");
+}
+
+// ---- keys through the X server ----
+
+enum class Key { Plus, Escape };
+
+// A keyboard of its own on the X server: a second connection that sends key presses with
+// XTest, which the server hands to the focused window as it would a real keyboard's.
+class XKeyboard {
+ public:
+  XKeyboard() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) throw std::runtime_error("no X display for the keyboard");
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (XTestQueryExtension(display_, &event_base, &error_base, &major, &minor) == 0) {
+      XCloseDisplay(display_);
+      throw std::runtime_error("the X server has no XTEST extension");
+    }
+    plus_ = XKeysymToKeycode(display_, XK_KP_Add);
+    escape_ = XKeysymToKeycode(display_, XK_Escape);
+    if (plus_ == 0 || escape_ == 0) {
+      XCloseDisplay(display_);
+      throw std::runtime_error("the X keyboard has no keypad plus or no Escape");
+    }
+  }
+  ~XKeyboard() { XCloseDisplay(display_); }
+  XKeyboard(const XKeyboard&) = delete;
+  XKeyboard& operator=(const XKeyboard&) = delete;
+
+  // Down and up, sent at once without waiting for the server.
+  void press(Key key) {
+    const KeyCode code = key == Key::Plus ? plus_ : escape_;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // The tool's own latency: a key sent and the server's answer that it has taken it.
+  double round_trip_ms(Key key) {
+    const auto start = Clock::now();
+    press(key);
+    XSync(display_, False);
+    return ms_between(start, Clock::now());
+  }
+
+  // Keys to the window, whatever the pointer does; no window manager runs here.
+  void focus(Window window) {
+    for (int tries = 0; tries < 200; ++tries) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(display_, window, &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        return;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    throw std::runtime_error("the window never showed on the X server");
+  }
+
+ private:
+  ::Display* display_;
+  KeyCode plus_ = 0;
+  KeyCode escape_ = 0;
+};
+
+Window x_window_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    throw std::runtime_error("the window is no X11 window");
+  return info.info.x11.window;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// ---- the window, watched ----
+
+enum class Speed { ThisMachine, HalfAsFast };
+enum class KeyCase { WhileDrawing, AtFinishedMonth };
+
+// A key's way to the screen: sent to the X server, read by the program, its month's first
+// picture presented, and that picture in the window.
+struct KeyTimes {
+  Clock::time_point sent, picked, presented, shown;
+  double total_ms() const { return ms_between(sent, shown); }
+};
+
+struct Waited {
+  double cpu_percent = 0;
+  double wake_ups = 0;
+};
+
+// Stands between the console and the window. It times what the window shows, sends the
+// keys of the navigation trials at their moments, and can make the machine half as fast:
+// every stretch of the program's own work between two calls to the platform is followed by
+// a spin as long, every call by as long again (a present by sleeping, as the X server's
+// share of it is not ours to spin), while sleeps and waits keep their length.
+class WatchedWindow final : public console::Platform {
+ public:
+  WatchedWindow(console::WindowPlatform& window, XKeyboard& keyboard)
+      : window_(window), keyboard_(keyboard) {}
+
+  void set_speed(Speed speed) {
+    speed_ = speed;
+    last_leave_ = Clock::now();
+  }
+
+  // Keys for run_month_chart: kTrials "+" as the program starts waiting at a finished month,
+  // kTrials at random curve columns of a drawing, one "+" after kIdleWait at a finished
+  // month, then Escape.
+  void start_trials(const morav::MonthView& view) {
+    trials_on_ = true;
+    view_ = view;
+    plan_next_injection();
+  }
+
+  const std::vector<KeyTimes>& latencies(KeyCase key_case) const {
+    return key_case == KeyCase::WhileDrawing ? drawing_ : finished_;
+  }
+  Waited idle() const { return idle_; }
+  // The idle wait's key, once its sender thread has ended.
+  std::optional<KeyTimes> idle_key() {
+    if (idle_sender_.joinable()) idle_sender_.join();
+    if (!idle_times_) return std::nullopt;
+    KeyTimes times = *idle_times_;
+    times.sent = Clock::time_point{Clock::duration{idle_key_sent_.load(std::memory_order_acquire)}};
+    return times;
+  }
+  const std::vector<Clock::time_point>& present_times() const { return presents_; }
+  void forget_presents() { presents_.clear(); }
+
+  // Platform
+  void present(const console::Display& display) override {
+    enter();
+    note_title(display);
+    const auto start = Clock::now();
+    window_.present(display);
+    const auto took = Clock::now() - start;
+    presents_.push_back(start);
+    if (speed_ == Speed::HalfAsFast) std::this_thread::sleep_for(took);
+    leave();
+  }
+  void bell() override {
+    doubled([&] {
+      window_.bell();
+      return 0;
+    });
+  }
+  std::string read_key() override {
+    std::string key = doubled([&] { return window_.read_key(); });
+    if (trials_on_) after_read(key);
+    return key;
+  }
+  void wait_for_input(milliseconds limit) override {
+    enter();
+    if (trials_on_ && limit == console::kNoTimeLimit) {
+      waiting_ = true;
+      wait_at_finished_month();
+    } else {
+      window_.wait_for_input(limit);
+    }
+    leave();
+  }
+  void discard_keys() override {
+    doubled([&] {
+      window_.discard_keys();
+      return 0;
+    });
+  }
+  bool wait_for_key_press(milliseconds limit) override {
+    enter();
+    const bool pressed = window_.wait_for_key_press(limit);
+    leave();
+    return pressed;
+  }
+  bool break_requested() override {
+    return doubled([&] { return window_.break_requested(); });
+  }
+  milliseconds now() override { return window_.now(); }
+  void sleep(milliseconds duration) override {
+    enter();
+    window_.sleep(duration);
+    leave();
+  }
+  console::CalendarDate today() override { return window_.today(); }
+  void report(std::string_view text) override { window_.report(text); }
+  void wait_for_any_key_on_report() override { window_.wait_for_any_key_on_report(); }
+  std::vector<std::uint8_t> read_file(std::string_view name) override {
+    return window_.read_file(name);
+  }
+  std::unique_ptr<console::Device> open_device(std::string_view name) override {
+    return window_.open_device(name);
+  }
+
+ private:
+  struct Trial {
+    Trial(Clock::time_point sent, std::string month_title) : title(std::move(month_title)) {
+      times.sent = sent;
+    }
+    std::string title;  // of the month the key brings
+    KeyTimes times;
+    std::optional<KeyCase> key_case;
+    bool title_presented = false;
+    long renders_before = 0;
+    bool idle = false;
+  };
+
+  // ---- half speed ----
+  void spin(Clock::duration length) {
+    const auto until = Clock::now() + length;
+    while (Clock::now() < until) {
+    }
+  }
+  void enter() {
+    if (speed_ == Speed::HalfAsFast) spin(Clock::now() - last_leave_);
+  }
+  void leave() {
+    last_leave_ = Clock::now();
+    if (trials_on_) check_shown();
+  }
+  template <typename Call>
+  auto doubled(Call call) -> decltype(call()) {
+    enter();
+    const auto start = Clock::now();
+    auto result = call();
+    if (speed_ == Speed::HalfAsFast) spin(Clock::now() - start);
+    leave();
+    return result;
+  }
+
+  // ---- the trials ----
+  int polls_per_drawing() const { return 3 * (morav::last_day_x(view_) - morav::kChartLeft + 1); }
+  void plan_next_injection() {
+    // Anywhere on the curves but their last columns, so the key still finds the drawing.
+    std::uniform_int_distribution<int> column(1, polls_per_drawing() - 64);
+    inject_at_ = column(random_);
+  }
+  std::string next_title() const { return morav::month_title(*morav::moved_view(view_, "+")); }
+  int count(KeyCase key_case) const { return static_cast<int>(latencies(key_case).size()); }
+
+  // A timed "+" starts a trial; an untimed one only starts a drawing for the next trial.
+  enum class Timed { No, Yes };
+  void send_plus(Timed timed) {
+    if (timed == Timed::Yes) trial_ = Trial{Clock::now(), next_title()};
+    keyboard_.press(Key::Plus);
+  }
+
+  void after_read(const std::string& key) {
+    if (key.empty()) {
+      ++polls_since_pickup_;
+      if (!waiting_ && !trial_ && count(KeyCase::AtFinishedMonth) >= kTrials &&
+          count(KeyCase::WhileDrawing) < kTrials && polls_since_pickup_ >= inject_at_)
+        send_plus(Timed::Yes);
+      return;
+    }
+    if (key == "+") {
+      view_ = *morav::moved_view(view_, "+");
+      if (trial_ && !trial_->key_case) {
+        trial_->key_case = waiting_ ? KeyCase::AtFinishedMonth : KeyCase::WhileDrawing;
+        trial_->times.picked = Clock::now();
+      }
+    }
+    polls_since_pickup_ = 0;
+    waiting_ = false;
+    plan_next_injection();
+  }
+
+  void note_title(const console::Display& display) {
+    if (!trials_on_ || !trial_ || trial_->title_presented || !trial_->key_case) return;
+    if (display.mode != console::ScreenMode::Graphics640x350) return;
+    std::string row;
+    for (int column = 1; column <= console::kColumns; ++column)
+      row.push_back(static_cast<char>(display.text->at(2, column).character));
+    if (row.find(trial_->title) == std::string::npos) return;
+    trial_->title_presented = true;
+    trial_->times.presented = Clock::now();
+    trial_->renders_before = window_.renders();
+  }
+
+  void check_shown() {
+    if (!trial_ || !trial_->title_presented || window_.renders() <= trial_->renders_before) return;
+    trial_->times.shown = Clock::now();
+    if (trial_->idle) {
+      idle_times_ = trial_->times;  // its sending time is the sender's
+    } else {
+      (*trial_->key_case == KeyCase::WhileDrawing ? drawing_ : finished_).push_back(trial_->times);
+    }
+    trial_.reset();
+  }
+
+  void wait_at_finished_month() {
+    if (trial_ && !trial_->key_case) {  // its key is on the way
+      window_.wait_for_input(console::kNoTimeLimit);
+      return;
+    }
+    if (trial_) {
+      // The month is shown by the time the window waits: a picture held back by the
+      // window's frame interval goes out as its wait begins, before it sleeps.
+      window_.wait_for_input(milliseconds{0});
+      check_shown();
+      if (trial_) throw std::runtime_error("the next month was not shown when the program waited");
+    }
+    if (count(KeyCase::AtFinishedMonth) < kTrials || count(KeyCase::WhileDrawing) < kTrials) {
+      // The key comes as the wait begins: a trial of its own, or the start of a drawing
+      // that the next trial's key will cut short.
+      send_plus(count(KeyCase::AtFinishedMonth) < kTrials ? Timed::Yes : Timed::No);
+      window_.wait_for_input(console::kNoTimeLimit);
+      return;
+    }
+    if (!idle_done_) {
+      idle_done_ = true;
+      trial_ = Trial{Clock::now(), next_title()};
+      trial_->idle = true;
+      // Another thread with a connection of its own ends the wait, so the wait is the
+      // program's own, with no time limit.
+      idle_keyboard_ = std::make_unique<XKeyboard>();
+      idle_sender_ = std::thread([this] {
+        std::this_thread::sleep_for(kIdleWait);
+        idle_key_sent_.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
+        idle_keyboard_->press(Key::Plus);
+      });
+      const double cpu_before = process_cpu_ms();
+      const long sleeps_before = thread_sleeps();
+      const auto start = Clock::now();
+      window_.wait_for_input(console::kNoTimeLimit);
+      const double wall = ms_between(start, Clock::now());
+      // The end of the wait itself is one wake-up of the thread; it is not counted.
+      idle_ = Waited{(process_cpu_ms() - cpu_before) / wall * 100.0,
+                     static_cast<double>(thread_sleeps() - sleeps_before - 1)};
+      return;
+    }
+    keyboard_.press(Key::Escape);
+    trials_on_ = false;
+    window_.wait_for_input(console::kNoTimeLimit);
+  }
+
+  console::WindowPlatform& window_;
+  XKeyboard& keyboard_;
+  Speed speed_ = Speed::ThisMachine;
+  Clock::time_point last_leave_ = Clock::now();
+  std::vector<Clock::time_point> presents_;
+
+  bool trials_on_ = false;
+  morav::MonthView view_;  // the month being drawn or shown
+  std::mt19937 random_{1988};
+  int inject_at_ = 0;
+  int polls_since_pickup_ = 0;
+  bool waiting_ = false;
+  std::optional<Trial> trial_;
+  std::vector<KeyTimes> drawing_;
+  std::vector<KeyTimes> finished_;
+  bool idle_done_ = false;
+  Waited idle_;
+  std::atomic<Clock::rep> idle_key_sent_{0};
+  std::optional<KeyTimes> idle_times_;
+  std::unique_ptr<XKeyboard> idle_keyboard_;  // the sender's, made before the wait is timed
+  std::thread idle_sender_;
+};
+
+// The worst of the keys against the budget, with the median and the worst one's stages.
+void report_keys(const std::string& figure, const std::vector<KeyTimes>& keys,
+                 const std::string& budget, double round_trip) {
+  if (keys.empty()) {
+    report(figure + ", no key measured", 0, "ms", budget, false, "-", 0, "ms");
+    return;
+  }
+  std::vector<double> totals;
+  for (const KeyTimes& key : keys) totals.push_back(key.total_ms());
+  const auto worst = std::max_element(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    return a.total_ms() < b.total_ms();
+  });
+  char stages[200];
+  std::snprintf(stages, sizeof stages,
+                "median %.3f ms; the worst: read %.3f ms after sending, presented %.3f ms later, "
+                "in the window %.3f ms after that",
+                median(totals), ms_between(worst->sent, worst->picked),
+                ms_between(worst->picked, worst->presented),
+                ms_between(worst->presented, worst->shown));
+  note(stages);
+  report(figure + ", worst of " + std::to_string(keys.size()), worst->total_ms(), "ms", budget,
+         worst->total_ms() <= kFrameBudgetMs, "XTest key to the X server and back", round_trip,
+         "ms");
+}
+
+Waited bare_wait(console::WindowPlatform& window, milliseconds length) {
+  const double cpu_before = process_cpu_ms();
+  const long sleeps_before = thread_sleeps();
+  const auto start = Clock::now();
+  window.wait_for_input(length);
+  const double wall = ms_between(start, Clock::now());
+  return Waited{(process_cpu_ms() - cpu_before) / wall * 100.0,
+                static_cast<double>(thread_sleeps() - sleeps_before - 1)};
+}
+
+struct DissolveTimes {
+  double xor_s = 0;
+  double replace_s = 0;
+};
+
+double timed_dissolve_s(console::TextConsole& console, WatchedWindow& watched, int colour,
+                        morav::DissolveFunction function, const char* name) {
+  watched.forget_presents();
+  const auto start = Clock::now();
+  morav::dissolve(console, colour, function);
+  const auto end = Clock::now();
+  const auto& presents = watched.present_times();
+  if (!presents.empty()) {
+    note(std::string(name) + ": " + std::to_string(presents.size()) + " presents, first to last " +
+         std::to_string(ms_between(presents.front(), presents.back()) / 1e3) + " s");
+  }
+  return ms_between(start, end) / 1e3;
+}
+
+DissolveTimes dissolves(console::TextConsole& console, WatchedWindow& watched, Speed speed) {
+  watched.set_speed(speed);
+  // The chart to dissolve; its drawing shows how fast this machine is.
+  const double drawn_ms = bench::best_ms(3, [&] { morav::draw_month(console, may_1988()); });
+  note("  a month chart drawn in the window, best of 3: " + std::to_string(drawn_ms) + " ms");
+  DissolveTimes times;
+  times.xor_s = timed_dissolve_s(console, watched, 7, morav::DissolveFunction::Xor, "  7 Xor");
+  times.replace_s =
+      timed_dissolve_s(console, watched, 0, morav::DissolveFunction::Replace, "  0 Replace");
+  watched.set_speed(Speed::ThisMachine);
+  return times;
+}
+
+std::string range_budget() {
+  char text[40];
+  std::snprintf(text, sizeof text, "%g to %g s", kDissolveShortest, kDissolveLongest);
+  return text;
+}
+
+bool in_range(double seconds) {
+  return seconds >= kDissolveShortest && seconds <= kDissolveLongest;
+}
+
+void measure_window() {
+  std::vector<double> round_trips;
+  {
+    XKeyboard tool;  // before the window is there, so these keys reach no one
+    for (int run = 0; run < 21; ++run) round_trips.push_back(tool.round_trip_ms(Key::Plus));
+  }
+  const double round_trip = median(round_trips);
+
+  console::WindowPlatform window("morav_bench");
+  XKeyboard keyboard;
+  keyboard.focus(x_window_of(SDL_GetWindowFromID(1)));
+  WatchedWindow watched(window, keyboard);
+  console::TextConsole console(watched, "morav_bench");
+  console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);
+  console.present_now();
+  const Waited bare = bare_wait(window, kIdleWait);
+
+  watched.start_trials(may_1988());
+  morav::run_month_chart(console, may_1988());
+
+  const std::vector<KeyTimes>& drawing = watched.latencies(KeyCase::WhileDrawing);
+  std::vector<KeyTimes> finished = watched.latencies(KeyCase::AtFinishedMonth);
+  if (const std::optional<KeyTimes> idle_key = watched.idle_key()) finished.push_back(*idle_key);
+  const std::string frame_budget = "<= " + std::to_string(static_cast<int>(kFrameBudgetMs)) + " ms";
+  report_keys("key \"+\" while a month is drawn to the next month shown", drawing, frame_budget,
+              round_trip);
+  report_keys("key \"+\" at a finished month to the next month shown", finished, frame_budget,
+              round_trip);
+
+  const Waited idle = watched.idle();
+  report("waiting for a key at a finished month, CPU", idle.cpu_percent, "%",
+         "<= " + std::to_string(kIdleCpuBudgetPercent).substr(0, 3) + " %",
+         idle.cpu_percent <= kIdleCpuBudgetPercent, "the window's own wait, graphics screen",
+         bare.cpu_percent, "%");
+  report("wake-ups in 5 s waiting for a key at a finished month", idle.wake_ups, "wake-ups",
+         "<= " + std::to_string(static_cast<int>(bare.wake_ups)) + " wake-ups",
+         idle.wake_ups <= bare.wake_ups, "the window's own wait, graphics screen", bare.wake_ups,
+         "wake-ups");
+
+  note("dissolves on this machine:");
+  const DissolveTimes here = dissolves(console, watched, Speed::ThisMachine);
+  note("dissolves at half this machine's speed:");
+  const DissolveTimes slow = dissolves(console, watched, Speed::HalfAsFast);
+  const double aim = std::chrono::duration<double>(morav::kDissolveTime).count();
+  report("dissolve 7 Xor in the window, this machine", here.xor_s, "s", range_budget(),
+         in_range(here.xor_s), "the pacing's aim", aim, "s");
+  report("dissolve 0 Replace in the window, this machine", here.replace_s, "s", range_budget(),
+         in_range(here.replace_s), "the pacing's aim", aim, "s");
+  report("dissolve 7 Xor in the window, half as fast a machine", slow.xor_s, "s", range_budget(),
+         in_range(slow.xor_s), "this machine", here.xor_s, "s");
+  report("dissolve 0 Replace in the window, half as fast a machine", slow.replace_s, "s",
+         range_budget(), in_range(slow.replace_s), "this machine", here.replace_s, "s");
+}
+
+}  // namespace
+
+int main() {
+  // The idle wait's key comes from a second thread with an X connection of its own.
+  XInitThreads();
+  // A key lost on its way would leave the program waiting for ever.
+  std::thread([] {
+    std::this_thread::sleep_for(kGiveUp);
+    std::fprintf(stderr, "morav_bench: not done after %lld s: a key went astray\n",
+                 static_cast<long long>(kGiveUp.count()));
+    std::_Exit(2);
+  }).detach();
+  try {
+    measure_model();
+    measure_window();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "morav_bench: %s\n", failure.what());
+    return 2;
+  }
+  return all_met ? 0 : 1;
+}
