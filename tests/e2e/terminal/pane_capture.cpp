@@ -1,5 +1,6 @@
 #include "tests/e2e/terminal/pane_capture.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,14 +41,14 @@ std::optional<std::uint8_t> attribute_of(const Pen& pen, std::string& refusal) {
   return static_cast<std::uint8_t>((pen.blink ? 0x80 : 0) | (background << 4) | foreground);
 }
 
-// The numbers of an SGR sequence; an empty one counts as 0.
+// The numbers of an SGR sequence; an empty one counts as 0, a huge one is held at a million.
 std::vector<int> parameters_of(std::string_view text) {
   std::vector<int> numbers{0};
   for (const char c : text) {
     if (c == ';' || c == ':') {
       numbers.push_back(0);
     } else {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 1'000'000);
     }
   }
   return numbers;
@@ -113,8 +114,8 @@ bool apply_sgr(std::string_view text, Pen& pen, std::string& refusal) {
   return true;
 }
 
-// The length of the escape sequence at the start of `text` (which begins with ESC) when it is
-// one that changes nothing on the screen's cells or is an SGR; 0 for any other.
+// An escape sequence at the start of a text: an SGR, or one that leaves the cells alone (an
+// operating system command such as a hyperlink); length 0 for any other.
 struct Escape {
   std::size_t length = 0;
   std::string_view sgr;  // the parameters of an SGR
