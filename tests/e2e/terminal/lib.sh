@@ -109,3 +109,19 @@ expect_colours() {
   shown=$(cell_colours "$1" "$2")
   [[ $shown == $3 ]] || fail "cell $1,$2 has colours '$shown', expected '$3'"
 }
+
+# pane_picture NAME: the pane as the PC's text screen shows it, kept in the scratch folder as
+# NAME.pane (tmux's capture with its colours), NAME.ppm (by the tool in $PANE_PICTURE) and,
+# where ImageMagick is installed, NAME.png, stripped of its dates so that the same screen
+# always gives the same bytes.
+pane_picture() {
+  local base=$SCRATCH/$1
+  tm capture-pane -p -e -N > "$base.pane" || fail "tmux would not capture the pane"
+  "${PANE_PICTURE:?the script names no pane_picture tool}" "$base.pane" "$base.ppm" ||
+    fail "no picture of the pane"
+  if command -v convert >/dev/null; then
+    convert "$base.ppm" -strip "png:$base.png" || fail "ImageMagick made no PNG of $base.ppm"
+  else
+    echo "note: ImageMagick's convert is missing: $1.ppm is kept, with no PNG"
+  fi
+}
