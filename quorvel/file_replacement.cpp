@@ -69,8 +69,10 @@ WriteResult overwrite_in_place(const std::string& path, std::string_view bytes) 
 // Owner and group as far as we may set them: root may give the file back to its owner, a
 // user only to a group of their own. Before the mode, which a change of owner would cut.
 void keep_owner_and_group(int fd, const struct stat& existing) {
-  if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+  if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+    return;  // neither is ours to give: the file keeps the writer's owner and group
+  }
 }
 
 }  // namespace
