@@ -43,6 +43,12 @@ void dissolve(console::TextConsole& console, int colour, DissolveFunction functi
   if (frame < kDissolveFrames) end_frame();
 }
 
+void dissolve_away(console::TextConsole& console) {
+  dissolve(console, 7, DissolveFunction::Xor);
+  console.wait_for_key(1);
+  dissolve(console, 0, DissolveFunction::Replace);
+}
+
 void dissolve(console::GraphicsScreen& screen, int colour, DissolveFunction function) {
   visit_dissolve_order([&](console::PixelPoint pixel) {
     const int old_colour =

@@ -48,6 +48,10 @@ inline constexpr std::chrono::milliseconds kDissolveTime{1500};
 
 // colour 0..15. On the console the graphics screen must be selected (else error 5).
 void dissolve(console::TextConsole& console, int colour, DissolveFunction function);
+
+// How morav closes a screen: its negative (7, Xor), a pause of at most a second that a key
+// shortens, then black (0, Replace).
+void dissolve_away(console::TextConsole& console);
 void dissolve(console::GraphicsScreen& screen, int colour, DissolveFunction function);
 
 }  // namespace morav

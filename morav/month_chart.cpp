@@ -1,7 +1,6 @@
 #include "morav/month_chart.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "console/number_text.h"
 #include "morav/days.h"

@@ -20,9 +20,7 @@ int run(console::TextConsole& console) {
     run_month_chart(console, *view);
   }
   show_title(console, *pictures);
-  dissolve(console, 7, DissolveFunction::Xor);
-  console.wait_for_key(1);
-  dissolve(console, 0, DissolveFunction::Replace);
+  dissolve_away(console);
   console.set_screen_mode(console::ScreenMode::Text80x25);
   return 0;
 }

@@ -65,9 +65,7 @@ void run_month_chart(console::TextConsole& console, MonthView view) {
       drawn = draw_month(console, view);
     }
   }
-  dissolve(console, 7, DissolveFunction::Xor);
-  console.wait_for_key(1);
-  dissolve(console, 0, DissolveFunction::Replace);
+  dissolve_away(console);
 }
 
 }  // namespace morav

@@ -14,7 +14,6 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/platform/machine.h"
-#include "console/platform/report_screen.h"
 #include "console/platform/window_keys.h"
 #include "console/platform/window_look.h"
 
@@ -496,8 +495,6 @@ void WindowPlatform::report(std::string_view text) {
   closed_ = closed_ || close_pending_;
   close_pending_ = false;
   // And in the window, where the user looks.
-  if (!reporting_) report_screen_ = blank_report_screen();
-  reporting_ = true;
   write_report(report_screen_, text);
   present(Display{ScreenMode::Text80x25, &report_screen_});
   // The window has no console of its own: its title points at the report.

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/report_screen.h"
 #include "console/platform/window_scale.h"
 #include "console/platform_interface.h"
 
@@ -104,13 +105,12 @@ class WindowPlatform final : public Platform {
   bool has_blinking_cells_ = false;
 
   ScreenMode mode_ = ScreenMode::Text80x25;
-  ScreenState report_screen_;  // what the reports wrote, once there is one
-  bool reporting_ = false;
-  ScreenState wanted_text_;       // the text screen last presented
-  ScreenState shown_text_;        // what the frame shows of it
-  bool shown_cursor_on_ = false;  // the cursor is in the frame
-  bool shown_blink_on_ = true;    // blinking cells show their character
-  bool text_drawn_ = false;       // the frame holds a text screen at all
+  ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
+  ScreenState wanted_text_;                            // the text screen last presented
+  ScreenState shown_text_;                             // what the frame shows of it
+  bool shown_cursor_on_ = false;                       // the cursor is in the frame
+  bool shown_blink_on_ = true;                         // blinking cells show their character
+  bool text_drawn_ = false;                            // the frame holds a text screen at all
   Palette shown_palette_{};
   bool graphics_drawn_ = false;
   std::uint8_t bars_adapter_value_ = 0;
