@@ -49,12 +49,4 @@ void dissolve_away(console::TextConsole& console) {
   dissolve(console, 0, DissolveFunction::Replace);
 }
 
-void dissolve(console::GraphicsScreen& screen, int colour, DissolveFunction function) {
-  visit_dissolve_order([&](console::PixelPoint pixel) {
-    const int old_colour =
-        function == DissolveFunction::Xor ? screen.get_pixel(pixel.x, pixel.y) : 0;
-    screen.set_pixel(pixel.x, pixel.y, changed_colour(old_colour, colour, function));
-  });
-}
-
 }  // namespace morav

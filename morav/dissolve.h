@@ -41,17 +41,16 @@ void visit_dissolve_order(Visit&& visit) {
   }
 }
 
-// On the console the change is shown in kDissolveFrames steps spread over kDissolveTime,
+// The change is shown in kDissolveFrames steps spread over kDissolveTime,
 // so the grain is seen on any machine that changes the pixels faster than that.
 inline constexpr int kDissolveFrames = 90;
 inline constexpr std::chrono::milliseconds kDissolveTime{1500};
 
-// colour 0..15. On the console the graphics screen must be selected (else error 5).
+// colour 0..15. The graphics screen must be selected (else error 5).
 void dissolve(console::TextConsole& console, int colour, DissolveFunction function);
 
 // How morav closes a screen: its negative (7, Xor), a pause of at most a second that a key
 // shortens, then black (0, Replace).
 void dissolve_away(console::TextConsole& console);
-void dissolve(console::GraphicsScreen& screen, int colour, DissolveFunction function);
 
 }  // namespace morav

@@ -12,15 +12,21 @@
 namespace morav {
 namespace {
 
-using console::GraphicsScreen;
 using console::PixelPoint;
 
 // A picture with every colour in it, different on each row.
-void draw_stripes(GraphicsScreen& screen) {
+void draw_stripes(console::TextConsole& console) {
   for (int y = 0; y < console::kGraphicsHeight; ++y) {
-    for (int x = 0; x < console::kGraphicsWidth; ++x) screen.set_pixel(x, y, (x / 3 + y) % 16);
+    for (int x = 0; x < console::kGraphicsWidth; ++x) console.set_pixel(x, y, (x / 3 + y) % 16);
   }
 }
+
+// A console on the graphics screen; the dissolve's pacing costs only virtual time.
+struct GraphicsConsole {
+  GraphicsConsole() { console.set_screen_mode(console::ScreenMode::Graphics640x350); }
+  console::ScriptedPlatform platform;
+  console::TextConsole console{platform, "morav"};
+};
 
 TEST(DissolveOrder, StartsWithTheFivePixelsOfTheRegister) {
   std::vector<PixelPoint> first;
@@ -68,21 +74,21 @@ struct XorCase {
 TEST(Dissolve, XorWithSevenTurnsEachColourIntoItsNegative) {
   const XorCase cases[] = {{9, 14}, {0, 7}, {15, 8}, {7, 0}};
   for (const auto& c : cases) {
-    auto screen = std::make_unique<GraphicsScreen>();
-    screen->set_pixel(100, 200, c.before);
-    dissolve(*screen, 7, DissolveFunction::Xor);
-    EXPECT_EQ(screen->get_pixel(100, 200), c.after) << c.before;
+    GraphicsConsole graphics;
+    graphics.console.set_pixel(100, 200, c.before);
+    dissolve(graphics.console, 7, DissolveFunction::Xor);
+    EXPECT_EQ(graphics.console.get_pixel(100, 200), c.after) << c.before;
   }
 }
 
 TEST(Dissolve, XorTwiceGivesThePictureBack) {
-  auto screen = std::make_unique<GraphicsScreen>();
-  draw_stripes(*screen);
-  const auto before = std::make_unique<console::GraphicsPage>(screen->page(0));
-  dissolve(*screen, 7, DissolveFunction::Xor);
-  EXPECT_NE(screen->page(0), *before);
-  dissolve(*screen, 7, DissolveFunction::Xor);
-  EXPECT_EQ(screen->page(0), *before);
+  GraphicsConsole graphics;
+  draw_stripes(graphics.console);
+  const auto before = std::make_unique<console::GraphicsPage>(graphics.console.graphics().page(0));
+  dissolve(graphics.console, 7, DissolveFunction::Xor);
+  EXPECT_NE(graphics.console.graphics().page(0), *before);
+  dissolve(graphics.console, 7, DissolveFunction::Xor);
+  EXPECT_EQ(graphics.console.graphics().page(0), *before);
 }
 
 TEST(Dissolve, ReplaceWithColourZeroOnTheConsoleLeavesTheShownPageBlack) {
