@@ -3,15 +3,19 @@
 // digits: it holds no more digits than that, it reads back whole with read_number and to
 // the same value as strtod in the C locale, and its digits are those of the exact decimal
 // expansion (glibc prints it exactly) rounded at that place. Infinities and NaN give
-// " Inf", "-Inf" and " NaN"; a single value is first rounded to float as strtof rounds.
+// " Inf", "-Inf" and " NaN"; a single value is first rounded to float by the hardware
+// conversion, as the programs round it (strtof is not used: glibc's rounds some subnormal
+// hex texts the wrong way).
 #include "console/number_text.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -99,11 +103,18 @@ Decimal rounded_magnitude(double magnitude, int digit_count) {
   return normalised(kept, last_power);
 }
 
-// As a float conversion would round it, without undefined behaviour out of range.
+// As a float conversion rounds it to nearest, without undefined behaviour out of range:
+// from FLT_MAX plus half its spacing on (the tie goes to the even side, infinity) the
+// result is infinite, below that it is FLT_MAX.
 double as_float(double value) {
-  char hex[64];
-  std::snprintf(hex, sizeof hex, "%a", value);
-  return static_cast<double>(std::strtof(hex, nullptr));
+  constexpr double kInfinityBoundary = 0x1.ffffffp127;
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(value) && magnitude > FLT_MAX) {
+    const double rounded =
+        magnitude >= kInfinityBoundary ? std::numeric_limits<double>::infinity() : FLT_MAX;
+    return std::copysign(rounded, value);
+  }
+  return static_cast<double>(static_cast<float>(value));
 }
 
 void check(double value, Precision precision) {

@@ -122,6 +122,8 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
   unicode_ = locale_is_utf8();
   // Asked first on its own: a failing newterm keeps memory that can never be freed.
   if (!terminal::terminfo_knows_terminal()) throw unusable_terminal("");
+  // The measured size, not LINES and COLUMNS left over from elsewhere: they are set from it.
+  use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error("cannot start curses on this terminal");
   set_term(screen_);

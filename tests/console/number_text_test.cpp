@@ -103,6 +103,8 @@ TEST(NumberText, ExponentsReachThreeDigitsOnlyFromOneHundred) {
       {5e-324, kDouble, " 4.940656458412465D-324"},
       {1e38, kSingle, " 1E+38"},
       {1e-40, kSingle, " 9.999946E-41"},
+      // Three quarters of a subnormal step above 2^-127 round up to the next step.
+      {0x1.000003p-127, kSingle, " 5.877473E-39"},
   });
 }
 
