@@ -75,8 +75,9 @@ struct CommandEnd {
 CommandEnd run_print_command(const std::string& file_name, int messages) {
   std::string script(kPrintScript);
   std::string shell = "sh", c_flag = "-c", end_of_options = "--", command_name = "quorvel";
-  // lp reads its standard input for a file called "-".
-  std::string file_argument = file_name == "-" ? "./-" : file_name;
+  // lp takes a name that begins with "-" for an option, even after "--", and reads its
+  // standard input for "-" itself.
+  std::string file_argument = file_name.starts_with('-') ? "./" + file_name : file_name;
   char* argv[] = {shell.data(),  c_flag.data(),       end_of_options.data(),
                   script.data(), command_name.data(), file_argument.data(),
                   nullptr};

@@ -3,10 +3,15 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +81,128 @@ TEST_F(FileReplacement, ReportsADeviceThatIsFull) {
   EXPECT_EQ(result.reason, "No space left on device");
 }
 
+// Every name under the folder, links not followed, as "sub/new.BIO".
+std::set<std::string> everything_under(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.insert(entry.path().lexically_relative(folder).string());
+  return names;
+}
+
+struct LinkCase {
+  const char* name;
+  std::vector<std::string> folders;                        // made first
+  std::vector<std::pair<std::string, std::string>> links;  // name, what it names
+  const char* path;                                        // given to replace_file
+  const char* chart_at;                                    // where the bytes land; nullptr: nowhere
+  const char* reason = "";                                 // when they land nowhere
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class Links : public FileReplacement, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(Links, AreFollowedToTheFileTheyNameAndStayLinks) {
+  const LinkCase& c = GetParam();
+  std::set<std::string> expected;
+  for (const std::string& name : c.folders) {
+    fs::create_directory(name);
+    expected.insert(name);
+  }
+  for (const auto& [name, target] : c.links) {
+    fs::create_symlink(target, name);
+    expected.insert(name);
+  }
+  WriteResult result = replace_file(c.path, kNewChart);
+  if (c.chart_at != nullptr) {
+    EXPECT_EQ(result.outcome, WriteOutcome::Written) << result.reason;
+    EXPECT_TRUE(holds(c.chart_at, kNewChart));
+    expected.insert(c.chart_at);
+  } else {
+    EXPECT_EQ(result.outcome, WriteOutcome::Failed);
+    EXPECT_EQ(result.reason, c.reason);
+  }
+  for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(link.first)) << link.first;
+  EXPECT_EQ(everything_under(folder.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Links,
+    ::testing::Values(
+        LinkCase{
+            "to_a_file_not_there_yet", {"sub"}, {{"link", "sub/new.BIO"}}, "link", "sub/new.BIO"},
+        LinkCase{"through_a_second_link_to_a_file_not_there_yet",
+                 {"sub"},
+                 {{"link", "middle"}, {"middle", "sub/new.BIO"}},
+                 "link",
+                 "sub/new.BIO"},
+        LinkCase{"in_another_folder_relative_to_that_folder",
+                 {"charts", "charts/sub"},
+                 {{"charts/link", "sub/new.BIO"}},
+                 "charts/link",
+                 "charts/sub/new.BIO"},
+        LinkCase{"through_a_linked_folder",
+                 {"real", "real/sub"},
+                 {{"folder", "real"}, {"real/link", "sub/new.BIO"}},
+                 "folder/link",
+                 "real/sub/new.BIO"},
+        LinkCase{"into_a_folder_that_does_not_exist",
+                 {},
+                 {{"link", "none/new.BIO"}},
+                 "link",
+                 nullptr,
+                 "No such file or directory"},
+        LinkCase{"in_a_loop",
+                 {},
+                 {{"link", "other"}, {"other", "link"}},
+                 "link",
+                 nullptr,
+                 "Too many levels of symbolic links"}),
+    [](const ::testing::TestParamInfo<LinkCase>& link_info) { return link_info.param.name; });
+
+TEST_F(FileReplacement, FollowsALinkThatNamesItsFileByAFullPath) {
+  fs::create_directory("sub");
+  fs::create_symlink(folder.path() / "sub" / "new.BIO", "link");
+  ASSERT_EQ(replace_file("link", kNewChart).outcome, WriteOutcome::Written);
+  EXPECT_TRUE(fs::is_symlink("link"));
+  EXPECT_TRUE(holds("sub/new.BIO", kNewChart));
+}
+
+// A file mounted over another one cannot be renamed over (as /etc/resolv.conf in a
+// container); it can be written.
+TEST_F(FileReplacement, WritesAFileMountedInPlaceWhereItCannotBeRenamedOver) {
+  testing_support::put_file("real", kOlderChart);
+  testing_support::put_file("chart", "");
+  if (::mount("real", "chart", nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot mount a file here: " << std::strerror(errno);
+  WriteResult result = replace_file("chart", kNewChart);
+  ::umount2("chart", MNT_DETACH);
+  EXPECT_EQ(result.outcome, WriteOutcome::Written) << result.reason;
+  EXPECT_TRUE(holds("real", kNewChart));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart", "real"}));
+}
+
+// A file size limit (ulimit -f) ends the writer with SIGXFSZ in the middle of the chart,
+// the one signal that comes at a known moment.
+TEST_F(FileReplacement, ASignalThatEndsTheWriterLeavesTheOlderFileAndNoOtherBehind) {
+  testing_support::put_file("chart", kOlderChart);
+  pid_t child = ::fork();
+  if (child == 0) {
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    rlimit small_files{16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &small_files);
+    replace_file("chart", kNewChart);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer exited with " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_TRUE(holds("chart", kOlderChart));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart"}));
+}
+
 // A user's file: replaced by a process of another user (root), and by the user in a folder
 // that takes no new file from them, on a disk with little or no room left.
 class UsersFile : public FileReplacement {
@@ -106,7 +233,7 @@ class UsersFile : public FileReplacement {
     pid_t child = ::fork();
     if (child == 0) {
       ::close(report[0]);
-      if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
       WriteResult result = replace_file(path.string(), bytes);
       std::string told = (result.outcome == WriteOutcome::Written ? "W" : "F") + result.reason;
       ssize_t ignored = ::write(report[1], told.data(), told.size());
@@ -171,6 +298,74 @@ TEST_F(UsersFile, IsReplacedWholeInPlaceWhereTheFolderTakesNoNewFile) {
   }
   EXPECT_EQ(charts_folder(), (std::vector<std::string>{"chart"}));
 }
+
+enum class Owner { User, Root };
+
+struct UsersCase {
+  const char* name;
+  Owner folder_owner;
+  mode_t folder_mode;
+  Owner file_owner;
+  Owner file_group;
+  mode_t file_mode;
+  WriteOutcome outcome;
+  const char* reason = "";
+};
+
+void PrintTo(const UsersCase& c, std::ostream* os) { *os << c.name; }
+
+// A file the user may or may not write, in a folder that may or may not take new files:
+// written where `echo x >file` would write it, and refused as that would be refused; either
+// way the file keeps its owner, group and mode and nothing else stays in the folder.
+class FilesOfTwoUsers : public UsersFile, public ::testing::WithParamInterface<UsersCase> {
+ protected:
+  uid_t uid_of(Owner owner) const { return owner == Owner::User ? uid : 0; }
+  gid_t gid_of(Owner owner) const { return owner == Owner::User ? gid : 0; }
+};
+
+TEST_P(FilesOfTwoUsers, AreWrittenOrRefusedAsTheShellWouldAndKeepTheirOwner) {
+  const UsersCase& c = GetParam();
+  fs::path charts = folder.path() / "charts";
+  fs::create_directory(charts);
+  ASSERT_EQ(::chown(charts.c_str(), uid_of(c.folder_owner), gid_of(c.folder_owner)), 0);
+  ASSERT_EQ(::chmod(charts.c_str(), c.folder_mode), 0);
+  chart = charts / "chart";
+  testing_support::put_file(chart, kOlderChart);
+  ASSERT_EQ(::chown(chart.c_str(), uid_of(c.file_owner), gid_of(c.file_group)), 0);
+  ASSERT_EQ(::chmod(chart.c_str(), c.file_mode), 0);
+
+  WriteResult result = replace_as_user(chart, kNewChart);
+  EXPECT_EQ(result.outcome, c.outcome) << result.reason;
+  EXPECT_EQ(result.reason, c.reason);
+  EXPECT_TRUE(holds(chart, c.outcome == WriteOutcome::Written ? kNewChart : kOlderChart));
+  struct stat after {};
+  ASSERT_EQ(::stat(chart.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, uid_of(c.file_owner));
+  EXPECT_EQ(after.st_gid, gid_of(c.file_group));
+  EXPECT_EQ(after.st_mode & 07777, c.file_mode);
+  EXPECT_EQ(charts_folder(), (std::vector<std::string>{"chart"}));
+}
+
+constexpr auto kWritten = WriteOutcome::Written;
+constexpr auto kFailed = WriteOutcome::Failed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesOfTwoUsers,
+    ::testing::Values(UsersCase{"its_own_file", Owner::User, 0755, Owner::User, Owner::User, 0644,
+                                kWritten},
+                      UsersCase{"its_own_read_only_file", Owner::User, 0755, Owner::User,
+                                Owner::User, 0444, kFailed, "Permission denied"},
+                      UsersCase{"its_own_file_in_a_group_it_is_not_in", Owner::User, 0755,
+                                Owner::User, Owner::Root, 0664, kWritten},
+                      UsersCase{"another_users_file_in_a_world_writable_folder", Owner::Root, 0777,
+                                Owner::Root, Owner::Root, 0644, kFailed, "Permission denied"},
+                      UsersCase{"another_users_file_in_a_sticky_folder", Owner::Root, 01777,
+                                Owner::Root, Owner::Root, 0644, kFailed, "Permission denied"},
+                      UsersCase{"another_users_file_it_may_write_in_a_world_writable_folder",
+                                Owner::Root, 0777, Owner::Root, Owner::Root, 0666, kWritten},
+                      UsersCase{"another_users_file_it_may_write_in_a_sticky_folder", Owner::Root,
+                                01777, Owner::Root, Owner::Root, 0666, kWritten}),
+    [](const ::testing::TestParamInfo<UsersCase>& users_info) { return users_info.param.name; });
 
 TEST_F(UsersFile, KeepsItsOwnerGroupAndModeWhenRootReplacesIt) {
   testing_support::put_file("chart", kOlderChart);

@@ -75,7 +75,7 @@ TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
   testing_support::put_file(name, chart);
   PrintResult result = printer.print_chart(name);
   EXPECT_EQ(result.outcome, PrintOutcome::Printed) << result.reason;
-  std::string same_file = name == "-" ? "./-" : name;
+  std::string same_file = name.starts_with('-') ? "./" + name : name;
   EXPECT_EQ(lp_arguments(), (std::vector<std::string>{"--", same_file}));
   EXPECT_EQ(testing_support::file_bytes(folder.path() / "lp.copy"), chart);
   EXPECT_FALSE(fs::exists(folder.path() / "errlog"));
@@ -85,8 +85,8 @@ TEST_P(UnsafeNames, ReachTheCommandAsOneUnchangedArgument) {
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNames,
                          ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO",
                                            "a;touch pwned", "$(touch pwned)", "`touch pwned`", "-n",
-                                           "--help", "-", "new\nline.BIO", "$1 $2 $@ *", ">pwned",
-                                           "a|touch pwned&"));
+                                           "--help", "-", "-dnowhere", "--", "new\nline.BIO",
+                                           "$1 $2 $@ *", ">pwned", "a|touch pwned&"));
 
 TEST_F(PrintCommand, ReportsAFailingCommandWithItsFirstMessageAndLeavesNoFileBehind) {
   set_fake_lp(

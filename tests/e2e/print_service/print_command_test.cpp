@@ -84,6 +84,7 @@ TEST_P(PrintService, GetsExactlyTheChartFilesBytesWhateverItsName) {
 INSTANTIATE_TEST_SUITE_P(Names, PrintService,
                          ::testing::Values("A140509.BIO", "with space.BIO", "it's \"quoted\".BIO",
                                            "a;touch pwned", "$(touch pwned)", "`touch pwned`",
-                                           "-leading.BIO", "-", "new\nline.BIO"));
+                                           "-leading.BIO", "-", "--help", "-dnowhere", "--",
+                                           "new\nline.BIO"));
 
 }  // namespace
