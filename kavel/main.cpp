@@ -1,4 +1,10 @@
 #include "console/platform/run_in_terminal.h"
+#include "kavel/help.h"
 #include "kavel/kavel.h"
 
-int main() { return console::run_in_terminal("kavel", kavel::run); }
+int main(int argc, char** argv) {
+  if (auto status = command_line::answer_standard_options(argc, argv, kavel::kProgram)) {
+    return *status;
+  }
+  return console::run_in_terminal("kavel", kavel::run);
+}

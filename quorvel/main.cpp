@@ -7,11 +7,15 @@
 #include "posix/write_all.h"
 #include "quorvel/clock.h"
 #include "quorvel/dialogue.h"
+#include "quorvel/help.h"
 #include "quorvel/keys.h"
 #include "quorvel/printing.h"
 #include "quorvel/standard_streams.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = command_line::answer_standard_options(argc, argv, quorvel::kProgram)) {
+    return *status;
+  }
   quorvel::occupy_closed_standard_descriptors();
   quorvel::DescriptorOutput output(STDOUT_FILENO);
   std::ostream out(&output);

@@ -1,0 +1,184 @@
+#include "command_line/standard_options.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kavel/help.h"
+#include "morav/help.h"
+#include "quorvel/help.h"
+
+namespace command_line {
+namespace {
+
+constexpr Program kSample{.name = "sample", .summary = "Does a sample thing.\n", .notes = ""};
+
+struct ArgumentsCase {
+  std::vector<std::string_view> arguments;
+  Verdict verdict;
+};
+
+class ReadArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ReadArguments, GivesTheActionGetoptLongWould) {
+  const ArgumentsCase& given = GetParam();
+  EXPECT_EQ(read_arguments(given.arguments), given.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentLists, ReadArguments,
+    testing::Values(
+        ArgumentsCase{{}, {Action::Run, ""}}, ArgumentsCase{{"--"}, {Action::Run, ""}},
+        ArgumentsCase{{"--help"}, {Action::ShowHelp, ""}},
+        ArgumentsCase{{"--version"}, {Action::ShowVersion, ""}},
+        ArgumentsCase{{"--h"}, {Action::ShowHelp, ""}},
+        ArgumentsCase{{"--vers"}, {Action::ShowVersion, ""}},
+        ArgumentsCase{{"--help", "--version"}, {Action::ShowHelp, ""}},
+        ArgumentsCase{{"--version", "--bogus"}, {Action::ShowVersion, ""}},
+        ArgumentsCase{{"chart.BIO", "--help"}, {Action::ShowHelp, ""}},
+        ArgumentsCase{{"--bogus", "--help"}, {Action::Refuse, "unrecognized option '--bogus'"}},
+        ArgumentsCase{{"--helpful"}, {Action::Refuse, "unrecognized option '--helpful'"}},
+        ArgumentsCase{{"--=x"}, {Action::Refuse, "unrecognized option '--=x'"}},
+        ArgumentsCase{{"---help"}, {Action::Refuse, "unrecognized option '---help'"}},
+        ArgumentsCase{{"--help=yes"},
+                      {Action::Refuse, "option '--help' doesn't allow an argument"}},
+        ArgumentsCase{{"--ver="}, {Action::Refuse, "option '--version' doesn't allow an argument"}},
+        ArgumentsCase{{"-h"}, {Action::Refuse, "invalid option -- 'h'"}},
+        ArgumentsCase{{"-xyz"}, {Action::Refuse, "invalid option -- 'x'"}},
+        ArgumentsCase{{"chart.BIO"}, {Action::Refuse, "extra operand 'chart.BIO'"}},
+        ArgumentsCase{{"-"}, {Action::Refuse, "extra operand '-'"}},
+        ArgumentsCase{{""}, {Action::Refuse, "extra operand ''"}},
+        ArgumentsCase{{"one", "two"}, {Action::Refuse, "extra operand 'one'"}},
+        ArgumentsCase{{"--", "--help"}, {Action::Refuse, "extra operand '--help'"}},
+        ArgumentsCase{{"--", "--"}, {Action::Refuse, "extra operand '--'"}},
+        ArgumentsCase{{"two\nlines\t\x1b[2J"},
+                      {Action::Refuse, "extra operand 'two\\nlines\\t\\x1b[2J'"}},
+        ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}}));
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+class EveryProgram : public testing::TestWithParam<Program> {};
+
+TEST_P(EveryProgram, HelpsWithItsUsageBothOptionsAndItsManualPageInLinesOfAtMost79Columns) {
+  const Program& program = GetParam();
+  std::string help = help_text(program);
+  std::vector<std::string> lines = lines_of(help);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Usage: " + std::string(program.name) + " [OPTION]");
+  EXPECT_NE(help.find("\n      --help     display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("\n      --version  output version information and exit\n"),
+            std::string::npos);
+  EXPECT_EQ(lines.back(), "Full documentation: man " + std::string(program.name));
+  EXPECT_EQ(help.back(), '\n');
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST_P(EveryProgram, TellsItsNamePackageAndVersionThenItsCopyrightAndLicence) {
+  const Program& program = GetParam();
+  std::vector<std::string> lines = lines_of(version_text(program));
+  ASSERT_EQ(lines.size(), 3u);
+  std::string head = std::string(program.name) + " (biorhythm) ";
+  ASSERT_TRUE(lines[0].starts_with(head)) << lines[0];
+  std::string version = lines[0].substr(head.size());
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_TRUE(lines[1].starts_with("Copyright (C) ")) << lines[1];
+  EXPECT_FALSE(lines[2].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(KavelMoravQuorvel, EveryProgram,
+                         testing::Values(kavel::kProgram, morav::kProgram, quorvel::kProgram),
+                         [](const testing::TestParamInfo<Program>& given) {
+                           return std::string(given.param.name);
+                         });
+
+TEST(RefusalText, NamesTheProgramAndWhereToReadMore) {
+  EXPECT_EQ(refusal_text(kSample, {Action::Refuse, "extra operand 'x'"}),
+            "sample: extra operand 'x'\n"
+            "Try 'sample --help' for more information.\n");
+}
+
+// Both ends of a pipe for each standard stream, and what reached them.
+class AnswerStandardOptions : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe2(out_, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(err_, O_CLOEXEC), 0);
+  }
+  void TearDown() override {
+    for (int fd : {out_[0], out_[1], err_[0], err_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  std::optional<int> answer(std::vector<std::string_view> arguments, int out = -1) {
+    auto status = answer_standard_options(arguments, kSample, {out >= 0 ? out : out_[1], err_[1]});
+    ::close(out_[1]);
+    ::close(err_[1]);
+    out_[1] = err_[1] = -1;
+    return status;
+  }
+  static std::string drained(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+  std::string out() { return drained(out_[0]); }
+  std::string err() { return drained(err_[0]); }
+
+  int out_[2] = {-1, -1};
+  int err_[2] = {-1, -1};
+};
+
+TEST_F(AnswerStandardOptions, LetsTheProgramRunWithoutArgumentsWritingNothing) {
+  EXPECT_EQ(answer({}), std::nullopt);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(AnswerStandardOptions, WritesTheHelpOnStandardOutputAndEndsWithStatus0) {
+  EXPECT_EQ(answer({"--help"}), 0);
+  EXPECT_EQ(out(), help_text(kSample));
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(AnswerStandardOptions, WritesTheVersionOnStandardOutputAndEndsWithStatus0) {
+  EXPECT_EQ(answer({"--version"}), 0);
+  EXPECT_EQ(out(), version_text(kSample));
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(AnswerStandardOptions, RefusesAnyOtherArgumentOnStandardErrorWithStatus2) {
+  EXPECT_EQ(answer({"--bogus"}), 2);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(),
+            "sample: unrecognized option '--bogus'\n"
+            "Try 'sample --help' for more information.\n");
+}
+
+TEST_F(AnswerStandardOptions, ReportsAHelpThatCouldNotBeWrittenWithStatus1) {
+  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  EXPECT_EQ(answer({"--help"}, full), 1);
+  ::close(full);
+  EXPECT_EQ(err(), "sample: write error: No space left on device\n");
+}
+
+TEST(AnswerStandardOptionsFromMain, SkipsTheProgramsOwnName) {
+  const char* argv[] = {"/usr/libexec/morav/morav", nullptr};
+  EXPECT_EQ(answer_standard_options(1, argv, kSample), std::nullopt);
+}
+
+}  // namespace
+}  // namespace command_line
