@@ -521,8 +521,8 @@ void WindowPlatform::wait_for_any_key_on_report() {
   SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name) {
-  return machine::read_file(name);
+std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name, std::size_t most_bytes) {
+  return machine::read_file(name, most_bytes);
 }
 
 std::unique_ptr<Device> WindowPlatform::open_device(std::string_view name) {

@@ -60,7 +60,7 @@ class WindowPlatform final : public Platform {
   CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name) override;
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
   // For the benchmark: how often a wait woke without an event to take (blink redraws).
