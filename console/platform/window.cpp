@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,26 @@ void pass_over_late_wake_ups() {
     previous_x_error_handler = XSetErrorHandler(pass_over_wake_ups_to_gone_windows);
 }
 
+std::string& lost_display_line() {
+  static std::string line;
+  return line;
+}
+
+// The connection to the X server is gone (the server ended, or the network to it): nothing
+// can be shown or read any more, and Xlib ends the process once this returns. So the
+// program ends here, with a line of its own in place of Xlib's and the status of a failure.
+// Nothing else is left to give back: the window went with the server.
+int end_on_lost_display(::Display* /*display*/) {
+  const std::string& line = lost_display_line();
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(kDisplayLostStatus);
+}
+
+void end_on_lost_display_with(std::string_view module_name) {
+  lost_display_line() = std::string(module_name) + ": the display was lost\n";
+  XSetIOErrorHandler(end_on_lost_display);
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(std::string_view title)
@@ -149,6 +170,7 @@ WindowPlatform::WindowPlatform(std::string_view title)
   }
   pass_over_late_wake_ups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("no video");
+  end_on_lost_display_with(title_);
   SDL_Rect usable{0, 0, window::kShownWidth, window::kShownHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const window::Size size = window::opening_size(usable.w, usable.h);

@@ -4,9 +4,10 @@
 // palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
 // the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
 // resizes, and Alt+Enter toggles full screen. Closing the window ends the program with
-// status 0, at once when it waits or reads keys, else at its next look at the keyboard. A wait
-// sleeps in SDL until an event comes; the only timer is the blink, which runs only while a cursor
-// or a blinking cell is shown.
+// status 0, at once when it waits or reads keys, else at its next look at the keyboard;
+// losing the X server ends the process at once (kDisplayLostStatus). A wait sleeps in SDL
+// until an event comes; the only timer is the blink, which runs only while a cursor or a
+// blinking cell is shown.
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the window shows it but for the rows in `unsent_`, or not at all while
@@ -34,6 +35,10 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace console {
+
+// The status the program ends with when the display goes away under it (its X server
+// ends), after the line "<title>: the display was lost" on standard error.
+inline constexpr int kDisplayLostStatus = 1;
 
 // No window can be opened here: no display, or SDL refuses it.
 struct NoWindowError : std::runtime_error {
