@@ -314,8 +314,8 @@ class WatchedWindow final : public console::Platform {
   console::CalendarDate today() override { return window_.today(); }
   void report(std::string_view text) override { window_.report(text); }
   void wait_for_any_key_on_report() override { window_.wait_for_any_key_on_report(); }
-  std::vector<std::uint8_t> read_file(std::string_view name) override {
-    return window_.read_file(name);
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override {
+    return window_.read_file(name, most_bytes);
   }
   std::unique_ptr<console::Device> open_device(std::string_view name) override {
     return window_.open_device(name);

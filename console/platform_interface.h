@@ -57,9 +57,9 @@ class Platform {
   virtual void report(std::string_view text) = 0;
   virtual void wait_for_any_key_on_report() = 0;
 
-  // The bytes of a file of the current directory; throws DeviceError (53 when there is no
-  // such file).
-  virtual std::vector<std::uint8_t> read_file(std::string_view name) = 0;
+  // The first bytes of a file of the current directory, at most `most_bytes` of them; throws
+  // DeviceError (53 when there is no such file, 75 for anything but a plain file).
+  virtual std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) = 0;
   // Opens a file channel's device by name; throws DeviceError.
   virtual std::unique_ptr<Device> open_device(std::string_view name) = 0;
 };

@@ -1,5 +1,6 @@
 #include "morav/navigation.h"
 
+#include <limits>
 #include <string>
 
 #include "console/keys.h"
@@ -43,13 +44,34 @@ std::string wait_chart_key(console::TextConsole& console) {
       {"+", "-", console::keys::kPageUp, console::keys::kPageDown, console::keys::kEscape});
 }
 
+// Whether a 16-bit view_year of `year` can move on by `by` years.
+bool year_stays_in_range(std::int16_t year, int by) {
+  const int moved = year + by;
+  return moved >= std::numeric_limits<std::int16_t>::min() &&
+         moved <= std::numeric_limits<std::int16_t>::max();
+}
+
 }  // namespace
 
 std::optional<MonthView> moved_view(const MonthView& view, std::string_view key) {
-  if (key == "+") return next_month(view);
-  if (key == "-") return previous_month(view);
-  if (key == console::keys::kPageUp) return year_moved(view, +1);
-  if (key == console::keys::kPageDown) return year_moved(view, -1);
+  // A move past the last or the first year a view can hold would wrap round to the other
+  // end: it does nothing instead.
+  if (key == "+") {
+    if (view.view_month == 12 && !year_stays_in_range(view.view_year, +1)) return std::nullopt;
+    return next_month(view);
+  }
+  if (key == "-") {
+    if (view.view_month == 1 && !year_stays_in_range(view.view_year, -1)) return std::nullopt;
+    return previous_month(view);
+  }
+  if (key == console::keys::kPageUp) {
+    if (!year_stays_in_range(view.view_year, +1)) return std::nullopt;
+    return year_moved(view, +1);
+  }
+  if (key == console::keys::kPageDown) {
+    if (!year_stays_in_range(view.view_year, -1)) return std::nullopt;
+    return year_moved(view, -1);
+  }
   return std::nullopt;
 }
 

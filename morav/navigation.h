@@ -11,7 +11,8 @@
 
 namespace morav {
 
-// The view after a move key ("+", "-", PgUp, PgDn); empty for any other key.
+// The view after a move key ("+", "-", PgUp, PgDn); empty for any other key, and for a move
+// that would take view_year out of its 16 bits (the chart stays as it is).
 std::optional<MonthView> moved_view(const MonthView& view, std::string_view key);
 
 // Draws months until Escape, then dissolves the chart to black.

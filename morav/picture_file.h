@@ -28,6 +28,10 @@ inline constexpr int kPictureHeight = 175;
 // Zero-filled when created.
 using PictureBuffer = std::array<std::uint8_t, kPictureBufferBytes>;
 
+// The most bytes a picture file can use: the header and the most data its length word can
+// name. Bytes after them are never read.
+inline constexpr std::size_t kPictureFileMostBytes = kPictureHeaderBytes + 0xFFFF;
+
 inline constexpr std::string_view kUpperPictureName = "morav.lgt";
 inline constexpr std::string_view kLowerPictureName = "morav.lgb";
 
@@ -54,9 +58,10 @@ PictureRead read_picture(std::span<const std::uint8_t> file, std::span<std::uint
 // that ends early (an empty one too), 5 "Illegal function call" for data too large.
 int picture_read_error(PictureRead result);
 
-// Reads the named file of the current directory into the buffer. Every failure ends the
-// program through fatal_stop: the platform's file errors (53 for a missing file) or those
-// of picture_read_error.
+// Reads the named file of the current directory into the buffer, no further than a picture
+// file reaches (kPictureFileMostBytes). Every failure ends the program through fatal_stop:
+// the platform's file errors (53 for a missing file, 75 for anything but a plain file) or
+// those of picture_read_error.
 void load_picture(console::TextConsole& console, std::string_view name, PictureBuffer& buffer,
                   console::TextConsole::Location where = console::TextConsole::Location::current());
 

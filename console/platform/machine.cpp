@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <string>
@@ -32,20 +33,24 @@ int read_error_number(int error_code) {
 
 }  // namespace
 
-std::vector<std::uint8_t> read_file(std::string_view name) {
-  if (name.empty()) throw DeviceError{error::kBadFileName};
+std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) {
+  // A name with a NUL in it would silently open a shorter one.
+  if (name.empty() || name.find('\0') != std::string_view::npos)
+    throw DeviceError{error::kBadFileName};
   const std::string path(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO would wait for a writer, and a device for whatever it waits
+  // for. On a plain file the flag changes nothing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw DeviceError{read_error_number(errno)};
-  std::vector<std::uint8_t> bytes;
   struct stat facts {};
-  if (::fstat(fd, &facts) == 0 && S_ISDIR(facts.st_mode)) {
+  if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
     ::close(fd);
     throw DeviceError{error::kPathFileAccessError};
   }
+  std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < most_bytes) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most_bytes - bytes.size()));
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;

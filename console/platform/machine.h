@@ -1,6 +1,7 @@
 // What every presenter shares of the machine it runs on: the devices that file channels
 // open by name ("LPTn" is the system's printer, any other name a plain file of the current
-// directory), files of the current directory read whole, and the local calendar date.
+// directory), the first bytes of plain files of the current directory, and the local
+// calendar date.
 #pragma once
 
 #include <memory>
@@ -15,9 +16,11 @@ namespace console::machine {
 // Throws DeviceError.
 std::unique_ptr<Device> open_device(std::string_view name);
 
-// Throws DeviceError: 53 when there is no such file, 75 for a folder or a file that may not
-// be read, 64 for an empty name, else the number of the failure.
-std::vector<std::uint8_t> read_file(std::string_view name);
+// The first bytes of a plain file, at most `most_bytes` of them. Nothing else is read, nor
+// waited for: a FIFO, a device or a folder in the file's place is refused at once. Throws
+// DeviceError: 53 when there is no such file, 75 for anything but a plain file or for one
+// that may not be read, 64 for an empty name, else the number of the failure.
+std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes);
 
 CalendarDate today();
 

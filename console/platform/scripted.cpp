@@ -150,12 +150,15 @@ void ScriptedPlatform::refuse_read(std::string name, int error_number) {
   read_refusals_[std::move(name)] = error_number;
 }
 
-std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name) {
+std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name,
+                                                      std::size_t most_bytes) {
   if (const auto refused = read_refusals_.find(name); refused != read_refusals_.end())
     throw DeviceError{refused->second};
   const auto found = files_.find(name);
   if (found == files_.end()) throw DeviceError{error::kFileNotFound};
-  return found->second;
+  const std::vector<std::uint8_t>& bytes = found->second;
+  return {bytes.begin(),
+          bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), most_bytes))};
 }
 
 void ScriptedPlatform::watch_keys(std::function<void()> before_each_key) {

@@ -99,7 +99,7 @@ class ScriptedPlatform final : public Platform {
   CalendarDate today() override { return today_; }
   void report(std::string_view text) override { report_ += text; }
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name) override;
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
   struct DeviceRecord {

@@ -488,8 +488,9 @@ void TerminalPlatform::wait_for_any_key_on_report() {
 
 CalendarDate TerminalPlatform::today() { return machine::today(); }
 
-std::vector<std::uint8_t> TerminalPlatform::read_file(std::string_view name) {
-  return machine::read_file(name);
+std::vector<std::uint8_t> TerminalPlatform::read_file(std::string_view name,
+                                                      std::size_t most_bytes) {
+  return machine::read_file(name, most_bytes);
 }
 
 std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {

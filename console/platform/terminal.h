@@ -73,7 +73,7 @@ class TerminalPlatform final : public Platform {
   CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name) override;
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,18 @@ constexpr milliseconds kCellBlinkHalfPeriod{533};
 // next present or wait shows it.
 constexpr milliseconds kFrameInterval{16};
 
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// libwayland looks for a relative WAYLAND_DISPLAY in XDG_RUNTIME_DIR only, and says so in
+// lines of its own where that is not set.
+bool wayland_display_lacks_its_folder() {
+  return is_set("WAYLAND_DISPLAY") && std::getenv("WAYLAND_DISPLAY")[0] != '/' &&
+         !is_set("XDG_RUNTIME_DIR");
+}
+
 std::string display_names() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -36,7 +49,19 @@ std::string display_names() {
   names += x11 != nullptr ? x11 : "(not set)";
   names += ", WAYLAND_DISPLAY=";
   names += wayland != nullptr ? wayland : "(not set)";
+  if (wayland_display_lacks_its_folder()) names += ", XDG_RUNTIME_DIR=(not set)";
   return names;
+}
+
+// SDL's drivers for the displays the environment names, X11 first as in SDL's own order;
+// empty when it names none that could be reached.
+std::string drivers_of_named_displays() {
+  std::string drivers;
+  if (is_set("DISPLAY")) drivers = "x11";
+  if ((is_set("WAYLAND_DISPLAY") && !wayland_display_lacks_its_folder()) ||
+      is_set("WAYLAND_SOCKET"))
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 [[noreturn]] void fail_to_open(const std::string& what) {
@@ -105,6 +130,26 @@ void pass_over_late_wake_ups() {
     previous_x_error_handler = XSetErrorHandler(pass_over_wake_ups_to_gone_windows);
 }
 
+std::string& lost_display_line() {
+  static std::string line;
+  return line;
+}
+
+// The connection to the X server is gone (the server ended, or the network to it): nothing
+// can be shown or read any more, and Xlib ends the process once this returns. So the
+// program ends here, with a line of its own in place of Xlib's and the status of a failure.
+// Nothing else is left to give back: the window went with the server.
+int end_on_lost_display(::Display* /*display*/) {
+  const std::string& line = lost_display_line();
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(kDisplayLostStatus);
+}
+
+void end_on_lost_display_with(std::string_view module_name) {
+  lost_display_line() = std::string(module_name) + ": the display was lost\n";
+  XSetIOErrorHandler(end_on_lost_display);
+}
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(std::string_view title)
@@ -115,13 +160,17 @@ WindowPlatform::WindowPlatform(std::string_view title)
   // The window's own pixels (shared memory on X11), not an OpenGL texture standing in for
   // them: with no GPU that is software GL redrawing the whole window for every change.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Without a display SDL would fall back on a driver that shows nothing to anyone.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    throw NoWindowError("no display to open a window on (" + display_names() + ")");
+  // Where no display it tries can be reached, SDL falls back on its offscreen driver, which
+  // shows the window to nobody: only SDL_VIDEODRIVER may ask for that one, or any other.
+  if (!is_set("SDL_VIDEODRIVER")) {
+    const std::string drivers = drivers_of_named_displays();
+    if (drivers.empty())
+      throw NoWindowError("no display to open a window on (" + display_names() + ")");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   pass_over_late_wake_ups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open("no video");
+  end_on_lost_display_with(title_);
   SDL_Rect usable{0, 0, window::kShownWidth, window::kShownHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const window::Size size = window::opening_size(usable.w, usable.h);
@@ -521,8 +570,8 @@ void WindowPlatform::wait_for_any_key_on_report() {
   SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name) {
-  return machine::read_file(name);
+std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name, std::size_t most_bytes) {
+  return machine::read_file(name, most_bytes);
 }
 
 std::unique_ptr<Device> WindowPlatform::open_device(std::string_view name) {

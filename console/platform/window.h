@@ -4,9 +4,10 @@
 // palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
 // the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
 // resizes, and Alt+Enter toggles full screen. Closing the window ends the program with
-// status 0, at once when it waits or reads keys, else at its next look at the keyboard. A wait
-// sleeps in SDL until an event comes; the only timer is the blink, which runs only while a cursor
-// or a blinking cell is shown.
+// status 0, at once when it waits or reads keys, else at its next look at the keyboard;
+// losing the X server ends the process at once (kDisplayLostStatus). A wait sleeps in SDL
+// until an event comes; the only timer is the blink, which runs only while a cursor or a
+// blinking cell is shown.
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the window shows it but for the rows in `unsent_`, or not at all while
@@ -35,6 +36,10 @@ union SDL_Event;
 
 namespace console {
 
+// The status the program ends with when the display goes away under it (its X server
+// ends), after the line "<title>: the display was lost" on standard error.
+inline constexpr int kDisplayLostStatus = 1;
+
 // No window can be opened here: no display, or SDL refuses it.
 struct NoWindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -60,7 +65,7 @@ class WindowPlatform final : public Platform {
   CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name) override;
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
 
   // For the benchmark: how often a wait woke without an event to take (blink redraws).

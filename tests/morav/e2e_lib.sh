@@ -17,11 +17,29 @@ mkdir -p "$RUN_DIR" "$PAGES"
 "$TEST_PICTURES" "$RUN_DIR" || fail "no test pictures"
 "$EXPECTED_PAGES" "$RUN_DIR" "$PAGES" || fail "no expected pages"
 
+# watch_memory PID: while the process runs, stops it once its peak memory reaches
+# MEMORY_LIMIT_KB, with a line saying so after its standard error; so a fault that makes it
+# grow fails the test without taking the machine's memory.
+watch_memory() {
+  local pid=$1 peak
+  while kill -0 "$pid" 2>/dev/null; do
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    if ((${peak:-0} >= MEMORY_LIMIT_KB)); then
+      kill "$pid" 2>/dev/null
+      echo "(the test stopped morav: it held $peak kB, the limit is $MEMORY_LIMIT_KB kB)" \
+        >>"$SCRATCH/err"
+      return
+    fi
+    sleep 0.02
+  done
+}
+
 # start_morav: morav in $RUN_DIR with its output in $SCRATCH/out and err; WINDOW is its
-# window, sized and focused.
+# window, sized and focused. With MEMORY_LIMIT_KB set, its memory is watched from the start.
 start_morav() {
   (cd "$RUN_DIR" && exec "$DEMO") >"$SCRATCH/out" 2>"$SCRATCH/err" &
   DEMO_PID=$!
+  [[ -z ${MEMORY_LIMIT_KB:-} ]] || watch_memory "$DEMO_PID" &
   local deadline=$((SECONDS + WAIT_LIMIT_S))
   WINDOW=
   until [[ -n $WINDOW ]]; do

@@ -42,6 +42,26 @@ TEST(MovedView, MonthsMoveByTheirLengthsAndYearsAfresh) {
   EXPECT_EQ(serial_day(3, 1, 1988) - serial_day(2, 1, 1988), 29);
 }
 
+TEST(MovedView, AMoveOutOfTheSixteenBitYearsDoesNothingAndMovesBackStillWork) {
+  const MonthView last_year{kBirthday, 4000, 12, 32767};
+  const MonthView first_year{kBirthday, -4000, 1, -32768};
+  const MoveCase stays[] = {
+      {"next year after 32767", last_year, console::keys::kPageUp, last_year},
+      {"next month after December 32767", last_year, "+", last_year},
+      {"previous year before -32768", first_year, console::keys::kPageDown, first_year},
+      {"previous month before January -32768", first_year, "-", first_year},
+  };
+  for (const MoveCase& c : stays) EXPECT_EQ(moved_view(c.from, c.key), std::nullopt) << c.name;
+  const MoveCase moves[] = {
+      {"back a year from 32767", last_year, console::keys::kPageDown, {kBirthday, 0, 12, 32766}},
+      {"back a month from December 32767", last_year, "-", {kBirthday, 3970, 11, 32767}},
+      {"on a year from -32768", first_year, console::keys::kPageUp, {kBirthday, 0, 1, -32767}},
+      {"on a month from January -32768", first_year, "+", {kBirthday, -3969, 2, -32768}},
+      {"into 32767", {kBirthday, 0, 12, 32766}, console::keys::kPageUp, {kBirthday, 0, 12, 32767}},
+  };
+  for (const MoveCase& c : moves) EXPECT_EQ(moved_view(c.from, c.key), c.to) << c.name;
+}
+
 TEST(MovedView, OnlyTheFourMoveKeysMove) {
   for (const std::string& key :
        {std::string("="), std::string("x"), std::string(""), console::keys::kEscape,

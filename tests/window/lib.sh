@@ -88,6 +88,8 @@ wait_for_demo_end() {
 expect_picture() {
   local deadline=$((SECONDS + WAIT_LIMIT_S)) verdict=""
   while ((SECONDS <= deadline)); do
+    # import can wait for ever on a window that is gone.
+    [[ -z $DEMO_PID ]] || kill -0 "$DEMO_PID" 2>/dev/null || fail "ended before the $1 picture"
     import -window "$WINDOW" -depth 8 "ppm:$SCRATCH/shot.ppm" 2>/dev/null &&
       verdict=$("$SHOT_CHECK" "$SCRATCH/shot.ppm" "$@") && return 0
     sleep 0.1
