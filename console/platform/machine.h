@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/platform/printer.h"
 #include "console/platform_interface.h"
 
 namespace console::machine {
 
-// Throws DeviceError.
-std::unique_ptr<Device> open_device(std::string_view name);
+// Throws DeviceError. `break_typed` tells the printer when the user has typed Ctrl+C.
+std::unique_ptr<Device> open_device(std::string_view name, BreakProbe break_typed = {});
 
 // Throws DeviceError: 53 when there is no such file, 75 for a folder or a file that may not
 // be read, 64 for an empty name, else the number of the failure.
