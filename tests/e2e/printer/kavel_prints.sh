@@ -96,8 +96,7 @@ expect_prompt() {
 }
 
 # hold_mid_chart: returns with kavel stopped while its job streams (the job exists once the
-# first block is handed over); the long chart (20 MB, seconds of streaming) is far from
-# done by then.
+# first block is handed over); the long chart is far from done by then.
 hold_mid_chart() {
   until_job_streams
   kill -STOP "$KAVEL_PID"
@@ -217,8 +216,7 @@ limit_memory() {
 }
 
 CHART=(1 10 1990 3 5 1960 60 A)
-LONG=(1 10 1990 3 5 1960 300000 A)
-LONGER=(1 10 1990 3 5 1960 1000000 A)  # 67 MB: far from done a moment after its job appears
+LONG=(1 10 1990 3 5 1960 300000 A)  # 20 MB: a good part of a second to stream
 
 case $case_name in
   chart)
@@ -413,7 +411,7 @@ case $case_name in
     # and the first job, whose stream broke while nobody could cancel it, cancelled rather
     # than left held.
     start_kavel
-    analysis "${LONGER[@]}"
+    analysis "${LONG[@]}"
     keys Enter
     until_job_streams
     SERVICE_PID=$(cat "$state/cupsd.pid")
@@ -427,7 +425,7 @@ case $case_name in
     keys Enter
     finish_kavel
     wait_for_jobs 1
-    expect_paper "$(new_jobs)" "${LONGER[@]}"
+    expect_paper "$(new_jobs)" "${LONG[@]}"
     queue_empties
     ;;
   break_while_down)
