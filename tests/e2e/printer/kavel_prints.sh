@@ -1,8 +1,10 @@
 # kavel_prints.sh CASE KAVEL KAVEL_PAPER STATE_DIR SCRATCH: kavel in tmux prints through the
 # private print service, and the job file holds exactly the paper of the analysis (from
-# KAVEL_PAPER), whatever faults the case drives the queue through on the way: each fault one
-# prompt, Enter after it is cleared, the whole chart once; or, for what no Enter mends, the
-# fatal report; or, for kavel killed during its job, no job left behind.
+# KAVEL_PAPER), whatever faults the case drives the queue or the service through on the way
+# (paused, out of paper, stuck, restarted, with kavel's memory limited): each fault one
+# prompt, Enter after it is cleared, the whole chart once and no other job left in the
+# queue; or, for what no Enter mends, the fatal report; or, for kavel killed or stopped
+# with Ctrl+C during a job it cannot finish, no job printed and none left behind.
 case_name=$1
 paper_tool=$(realpath "$3")
 state=$4
