@@ -121,13 +121,21 @@ hold_service_mid_chart() {
   kill -CONT "$KAVEL_PID"
 }
 
-# blocked_on_service: until kavel waits for the stopped service to answer.
+# blocked_on_service: until kavel waits for the stopped service to answer: asleep in poll,
+# or, where the kernel does not tell where a process sleeps, asleep on two looks in a row.
 blocked_on_service() {
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  until [[ $(cat "/proc/$KAVEL_PID/wchan" 2>/dev/null) == *poll* ]]; do
-    ((SECONDS <= deadline)) || fail "kavel never waited for the stopped service"
-    sleep 0.02
+  local deadline=$((SECONDS + WAIT_LIMIT_S)) where state before=
+  while ((SECONDS <= deadline)); do
+    where=$(cat "/proc/$KAVEL_PID/wchan" 2>/dev/null)
+    [[ $where == *poll* ]] && return 0
+    state=$(awk '{ print $3 }' "/proc/$KAVEL_PID/stat" 2>/dev/null)
+    if [[ -z $where || $where == 0 ]]; then
+      [[ $state == S && $before == S ]] && return 0
+      before=$state
+    fi
+    sleep 0.1
   done
+  fail "kavel never waited for the stopped service"
 }
 
 # queue_empties: until no job of kavel's is left in the queue, held or waiting.
