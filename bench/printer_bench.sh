@@ -4,13 +4,16 @@
 #      10,000-day chart, best of three; reference: lp of the same bytes through the same
 #      service to a job file, best of three, measured in the same run (budget 2x lp);
 #   2. kavel's CPU while the queue is paused and the recovery prompt waits (budget 1% of one
-#      core, over 5 s); reference: a sleeping process over the same 5 s.
+#      core, over 5 s); reference: a sleeping process over the same 5 s;
+#   3. the memory growth while a 10,000,000-day chart goes to the print service (budget
+#      8 MB); reference: the same chart to a file channel in the same run (printer_memory).
 # Each figure is one line: FIGURE: VALUE UNIT (budget BUDGET; reference WHAT: VALUE).
 # BUILD_DIR defaults to $BENCH_BUILD_DIR, else build/normal. Ends non-zero over a budget.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-${BENCH_BUILD_DIR:-$here/../build/normal}}
 kavel=$(realpath "$build/kavel/kavel") || exit 1
+printer_memory=$(realpath "$build/bench/printer_memory") || exit 1
 services=$here/../tests/e2e/print_service
 work=$(mktemp -d /tmp/printer-bench.XXXXXX)
 socket=printer-bench-$$
@@ -127,4 +130,8 @@ printf 'kavel CPU at the paused queue'"'"'s prompt: %.2f %% of a core (budget %s
   "$kavel_percent" "$kBudgetCpuPercent" "$idle_percent"
 calc "$kavel_percent <= $kBudgetCpuPercent" || status=1
 cupsenable "$PRINT_SERVICE_QUEUE"
+tm kill-server 2>/dev/null
+cancel -a "$PRINT_SERVICE_QUEUE" 2>/dev/null
+
+"$printer_memory" || status=1
 exit $status

@@ -118,6 +118,12 @@ void FileChannel::roll_back_and_throw(const DeviceError& error) {
   throw error;
 }
 
+void FileChannel::end_early(EarlyEnd how) {
+  const std::span<const std::uint8_t> pending(pending_.data(), pending_size_);
+  pending_size_ = 0;
+  device_->end_early(how, pending);
+}
+
 void FileChannel::close(Attempt attempt) {
   begin_operation(attempt);
   if (pending_size_ > 0) flush();

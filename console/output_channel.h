@@ -74,6 +74,9 @@ class FileChannel final : public PrintSink {
   // Hands over the pending bytes and releases the device; throws DeviceError (then the
   // channel stays open and close may be tried again).
   void close(Attempt attempt);
+  // The program ends without closing the channel: the device gets the pending bytes and
+  // is told how the program ends (see Device::end_early). Never throws.
+  void end_early(EarlyEnd how);
 
   std::size_t pending_bytes() const { return pending_size_; }
 

@@ -59,6 +59,9 @@ void TextConsole::guarded(Location where, Operation&& operation) {
       operation(attempt);
       break;
     } catch (const DeviceError& error) {
+      // A Ctrl+C typed while the operation failed wins: the user asked to stop, and a
+      // device may have given up waiting because of it.
+      if (platform_.break_requested()) break_program();
       if (!handler_ || handling_error_) fatal_stop(error.number, where);
       handling_error_ = true;
       const Resolution resolution = handler_(*this, error);
@@ -534,7 +537,7 @@ void TextConsole::fatal_stop(int error_number, Location where) {
   platform_.sleep(kFatalPause);
   platform_.wait_for_any_key_on_report();
   platform_.report("\n");
-  close_channels_quietly();
+  close_channels_quietly(EarlyEnd::Failure);
   throw ProgramExit{error_number};
 }
 
@@ -543,7 +546,7 @@ void TextConsole::break_program() {
   newline_if_needed_then_write("*Break*");
   present_now();
   platform_.report("*Break*\n");
-  close_channels_quietly();
+  close_channels_quietly(EarlyEnd::Break);
   throw ProgramExit{kBreakStatus};
 }
 
@@ -552,15 +555,10 @@ void TextConsole::end_program(int status) {
   throw ProgramExit{status};
 }
 
-void TextConsole::close_channels_quietly() {
+void TextConsole::close_channels_quietly(EarlyEnd how) {
   handler_ = nullptr;
   for (auto& channel : channels_) {
-    if (!channel || channel->kind != ChannelKind::File) continue;
-    try {
-      channel->file->close(Attempt::First);
-    } catch (const DeviceError&) {
-      // The program is ending; a device that fails now has nobody left to tell.
-    }
+    if (channel && channel->kind == ChannelKind::File) channel->file->end_early(how);
   }
   for (auto& channel : channels_) channel.reset();
 }

@@ -148,7 +148,7 @@ class TextConsole {
   template <typename Operation>
   void guarded(Location where, Operation&& operation);
   [[noreturn]] void break_program();
-  void close_channels_quietly();
+  void close_channels_quietly(EarlyEnd how);
   void newline_if_needed_then_write(std::string_view text);
   std::string edit_line();
 

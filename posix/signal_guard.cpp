@@ -13,8 +13,8 @@
 namespace posix {
 namespace {
 
-constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                              SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,
+                              SIGFPE,  SIGILL, SIGABRT, SIGXFSZ, SIGXCPU};
 
 // Everything the handler reads is prepared before the handlers are installed.
 struct SavedTerminal {

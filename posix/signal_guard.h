@@ -1,7 +1,8 @@
 // Gives a terminal back when the process is ended by a signal: a termination signal from
-// outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT) or a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT). The handler does only async-signal-safe work: it restores the saved terminal
-// modes, writes the reset text captured when armed and raises the signal again with its
+// outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) or a resource limit (SIGXFSZ: a file, such as a printed chart's spool, grown
+// past ulimit -f; SIGXCPU). The handler does only async-signal-safe work: it restores the saved
+// terminal modes, writes the reset text captured when armed and raises the signal again with its
 // default action, so the exit status still tells what happened. A signal that was ignored
 // when the guard was armed (nohup) stays ignored. Other signals (SIGWINCH, SIGCONT) are
 // left to their owners.

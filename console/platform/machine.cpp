@@ -15,8 +15,8 @@
 
 namespace console::machine {
 
-std::unique_ptr<Device> open_device(std::string_view name) {
-  if (is_printer_name(name)) return open_printer();
+std::unique_ptr<Device> open_device(std::string_view name, BreakProbe break_typed) {
+  if (is_printer_name(name)) return open_printer(std::move(break_typed));
   return devices::open_file_device(name);
 }
 

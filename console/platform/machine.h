@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/platform/printer.h"
 #include "console/platform_interface.h"
 
 namespace console::machine {
 
-// Throws DeviceError.
-std::unique_ptr<Device> open_device(std::string_view name);
+// Throws DeviceError. `break_typed` tells the printer when the user has typed Ctrl+C.
+std::unique_ptr<Device> open_device(std::string_view name, BreakProbe break_typed = {});
 
 // The first bytes of a plain file, at most `most_bytes` of them. Nothing else is read, nor
 // waited for: a FIFO, a device or a folder in the file's place is refused at once. Throws

@@ -1,9 +1,13 @@
-// The port on libcups. Invariants: two connections of our own to the print service, one
-// streaming the job's document and one for state questions, so that the destination can be
-// asked while a document is open; neither waits longer than its timeout, so a service that
-// is down or stuck turns into an error within seconds instead of a hang. Each created job
-// has a watcher until it is finished or cancelled, which cancels it with a connection of
-// its own if this program ends first, however it ends.
+// The port on libcups. Invariants: every call goes over one of two connections of our own
+// to the print service, one streaming the job's document and one for the other questions,
+// so that the destination can be asked while a document is open; none goes over libcups'
+// default connection, whose calls wait a minute. Each call is given up after kAnswerLimit
+// without an answer, and after kAnswerLimitAfterBreak once Ctrl+C has been typed; after
+// Ctrl+C a service that did not answer the last call is not asked again, so the program
+// ends at once. A service that gives up or breaks a connection gets a new one for its next
+// call. Each created job has a watcher until it is finished or cancelled; a cancel the
+// service could not take is made again at the next call it answers, and by the watcher,
+// with a connection of its own, once this program is gone (however it ends).
 #include "console/platform/printer.h"
 
 #include <cups/cups.h>
@@ -11,10 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/output_channel.h"
 #include "console/platform/printer_job_watch.h"
@@ -24,8 +31,14 @@ namespace console {
 namespace printer {
 namespace {
 
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr int kConnectTimeoutMs = 2000;
-constexpr double kAnswerTimeoutS = 3.0;
+constexpr SteadyClock::duration kAnswerLimit = 3s;
+constexpr SteadyClock::duration kAnswerLimitAfterBreak = 500ms;
+// How often a wait for the service looks at the clock and for Ctrl+C.
+constexpr double kLookIntervalS = 0.1;
 constexpr const char* kJobTitle = "LPT1";
 constexpr const char* kDocumentName = "chart";
 
@@ -39,23 +52,36 @@ struct IppDelete {
 };
 using Message = std::unique_ptr<ipp_t, IppDelete>;
 
-// Without a callback libcups would wait for a stuck service forever.
-int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
+// The clock of the call under way on a connection. libcups asks go_on whenever a wait
+// has lasted another look interval; without a callback it would wait for a stuck service
+// for ever, and with its own limit a minute.
+struct CallLimit {
+  BreakProbe break_typed;
+  SteadyClock::time_point started;
+  bool gave_up = false;  // the call ran out of time: the service did not answer
 
-http_t* connect_to_service() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
-  if (http != nullptr) httpSetTimeout(http, kAnswerTimeoutS, give_up, nullptr);
-  return http;
+  void begin() {
+    started = SteadyClock::now();
+    gave_up = false;
+  }
+  bool after_break() const { return break_typed && break_typed(); }
+};
+
+int go_on(http_t* /*http*/, void* data) {
+  auto& limit = *static_cast<CallLimit*>(data);
+  const SteadyClock::duration waited = SteadyClock::now() - limit.started;
+  if (waited >= kAnswerLimit || (waited >= kAnswerLimitAfterBreak && limit.after_break())) {
+    limit.gave_up = true;
+    return 0;
+  }
+  return 1;
 }
 
-// Runs in the watcher once this program is gone: the job would otherwise wait in the queue
-// for the rest of its document until the service gives up on it.
-std::function<void()> cancel_later(const std::string& destination, int job_id) {
-  return [destination, job_id] {
-    const Connection http(connect_to_service());
-    if (http) cupsCancelJob2(http.get(), destination.c_str(), job_id, 0);
-  };
+http_t* connect_to_service(CallLimit& limit) {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  if (http != nullptr) httpSetTimeout(http, kLookIntervalS, go_on, &limit);
+  return http;
 }
 
 bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -63,6 +89,80 @@ bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMP
 ipp_status_t last_failure() {
   const ipp_status_t status = cupsLastError();
   return succeeded(status) ? IPP_STATUS_ERROR_INTERNAL : status;
+}
+
+// A service that is down, stuck or busy may take the same request later.
+bool worth_another_try(ipp_status_t status) {
+  switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL:  // what libcups reports for a connection lost or timed out
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TEMPORARY:
+    case IPP_STATUS_ERROR_TIMEOUT: return true;
+    default: return false;
+  }
+}
+
+std::string job_uri(int job_id) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/jobs/%d", job_id);
+  return uri;
+}
+
+ipp_t* job_request(ipp_op_t operation, int job_id) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+               job_uri(job_id).c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+// The job's identity, so that a cancel made long after never hits a job of the same number
+// that a service restarted without its state has given someone else since.
+std::string uuid_of_job(http_t* http, int job_id) {
+  ipp_t* request = job_request(IPP_OP_GET_JOB_ATTRIBUTES, job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "job-uuid");
+  const Message response(cupsDoRequest(http, request, "/jobs/"));
+  ipp_attribute_t* uuid =
+      response ? ippFindAttribute(response.get(), "job-uuid", IPP_TAG_URI) : nullptr;
+  const char* text = uuid != nullptr ? ippGetString(uuid, 0, nullptr) : nullptr;
+  return text != nullptr ? text : "";
+}
+
+// Cancels our job if it is still there and still ours.
+Outcome cancel_job(http_t* http, int job_id, const std::string& uuid) {
+  if (!uuid.empty()) {
+    static constexpr std::array<const char*, 2> kAttributes{"job-uuid", "job-state"};
+    ipp_t* request = job_request(IPP_OP_GET_JOB_ATTRIBUTES, job_id);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(kAttributes.size()), nullptr, kAttributes.data());
+    const Message response(cupsDoRequest(http, request, "/jobs/"));
+    if (!response || !succeeded(cupsLastError())) {
+      return worth_another_try(last_failure()) ? Outcome::TryAgain : Outcome::Done;
+    }
+    ipp_attribute_t* now = ippFindAttribute(response.get(), "job-uuid", IPP_TAG_URI);
+    const char* text = now != nullptr ? ippGetString(now, 0, nullptr) : nullptr;
+    if (text == nullptr || uuid != text) return Outcome::Done;  // ours is gone
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    if (state != nullptr && ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED) return Outcome::Done;
+  }
+  const ipp_status_t status = cupsCancelJob2(http, nullptr, job_id, 0);
+  return succeeded(status) || !worth_another_try(status) ? Outcome::Done : Outcome::TryAgain;
+}
+
+// Runs in the watcher once this program has let the job go: the job would otherwise wait
+// in the queue, held, for the rest of its document.
+JobWatch::Action cancel_later(int job_id, const std::string& uuid) {
+  return [job_id, uuid] {
+    CallLimit limit;  // nobody is left to type Ctrl+C
+    const Connection http(connect_to_service(limit));
+    if (!http) return Outcome::TryAgain;
+    limit.begin();
+    return cancel_job(http.get(), job_id, uuid);
+  };
 }
 
 void add_reasons(DestinationState& state, std::string_view listed) {
@@ -77,106 +177,165 @@ void add_reasons(DestinationState& state, std::string_view listed) {
 
 class CupsPort final : public PrintServicePort {
  public:
-  explicit CupsPort(std::string_view requested) : requested_(requested) {}
+  explicit CupsPort(BreakProbe break_typed) { limit_.break_typed = std::move(break_typed); }
 
   DestinationState destination_state() override {
     DestinationState state;
-    http_t* http = connection(query_);
+    http_t* http = call_on(query_);
     if (http == nullptr) {
-      state.lookup = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+      state.lookup = kNoAnswer;
       return state;
     }
     state = uri_.empty() ? resolve(http) : ask(http);
-    if (state.lookup != IPP_STATUS_OK) forget_destination();
+    if (state.lookup != IPP_STATUS_OK) {
+      if (limit_.gave_up) state.lookup = kNoAnswer;
+      call_failed(query_);
+      forget_destination();
+      return state;
+    }
+    answered();
     return state;
   }
 
   ipp_status_t create_job() override {
-    http_t* http = connection(job_);
-    if (http == nullptr) return IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    if (uri_.empty()) return IPP_STATUS_ERROR_NOT_FOUND;  // not looked up since it was lost
+    http_t* http = call_on(job_);
+    if (http == nullptr) return kNoAnswer;
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobTitle);
     // Held until the whole document is in: a stream cut off (this program killed, or the
     // connection lost) can end the document early as the service sees it, and a held job
     // with half a chart never prints before it is cancelled.
-    cups_option_t* options = nullptr;
-    const int count = cupsAddOption("job-hold-until", "indefinite", 0, &options);
-    job_id_ = cupsCreateJob(http, name_.c_str(), kJobTitle, count, options);
-    cupsFreeOptions(count, options);
-    if (job_id_ == 0) {
-      const ipp_status_t status = last_failure();
-      job_.reset();
-      return status;
-    }
-    watch_ = JobWatch::start(cancel_later(name_, job_id_));
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+    const Message response(cupsDoRequest(http, request, resource().c_str()));
+    ipp_attribute_t* id =
+        response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!succeeded(cupsLastError()) || id == nullptr) return failed(job_);
+    job_id_ = ippGetInteger(id, 0);
+    uuid_ = uuid_of_job(http, job_id_);
+    watch_ = JobWatch::start(cancel_later(job_id_, uuid_));
+    answered();
     return IPP_STATUS_OK;
   }
 
   ipp_status_t start_document() override {
+    http_t* http = call_on_stream();
+    if (http == nullptr) return kNoAnswer;
     // Plain text, so that the service's filters render it for the printer in use.
-    if (cupsStartDocument(job_.get(), name_.c_str(), job_id_, kDocumentName, CUPS_FORMAT_TEXT, 1) !=
+    if (cupsStartDocument(http, name_.c_str(), job_id_, kDocumentName, CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE) {
-      return last_failure();
+      return failed(job_);
     }
     return IPP_STATUS_OK;
   }
 
   ipp_status_t write(std::span<const std::uint8_t> bytes) override {
+    http_t* http = call_on_stream();
+    if (http == nullptr) return kNoAnswer;
     const auto* data = reinterpret_cast<const char*>(bytes.data());
-    if (cupsWriteRequestData(job_.get(), data, bytes.size()) != HTTP_STATUS_CONTINUE) {
-      return IPP_STATUS_ERROR_DEVICE;
+    if (cupsWriteRequestData(http, data, bytes.size()) != HTTP_STATUS_CONTINUE) {
+      const bool no_answer = limit_.gave_up || httpError(http) == ETIMEDOUT;
+      call_failed(job_);
+      return no_answer ? kNoAnswer : IPP_STATUS_ERROR_DEVICE;
     }
     return IPP_STATUS_OK;
   }
 
   ipp_status_t finish() override {
-    ipp_status_t status = cupsFinishDocument(job_.get(), name_.c_str());
-    if (succeeded(status)) status = release(job_.get());
+    http_t* http = call_on_stream();
+    if (http == nullptr) return kNoAnswer;
+    ipp_status_t status = cupsFinishDocument(http, name_.c_str());
+    if (succeeded(status)) status = release(http);
+    if (!succeeded(status)) {
+      if (limit_.gave_up) status = kNoAnswer;
+      call_failed(job_);
+      return status;  // the job is kept for cancel()
+    }
     job_.reset();
-    if (!succeeded(status)) return status;  // the job is kept for cancel()
     job_id_ = 0;
     watch_.settle();
+    answered();
     return IPP_STATUS_OK;
   }
 
   void cancel() override {
-    // Abandoning the connection ends the half-sent document; the job itself is cancelled so
+    // Ending the connection ends the half-sent document; the job itself is cancelled so
     // that it never waits in the queue.
     job_.reset();
-    if (job_id_ != 0) {
-      if (http_t* http = connection(query_)) {
-        if (cupsCancelJob2(http, name_.c_str(), job_id_, 0) == IPP_STATUS_OK) watch_.settle();
-      }
-    }
+    if (job_id_ == 0) return;
+    owed_.push_back(OwedCancel{job_id_, uuid_, std::move(watch_)});
     job_id_ = 0;
-    watch_ = {};  // a cancel that failed here is made again by the watcher
+    uuid_.clear();
+    make_owed_cancels();
   }
 
  private:
-  static http_t* connection(Connection& slot) {
-    if (!slot) slot.reset(connect_to_service());
+  struct OwedCancel {
+    int job_id = 0;
+    std::string uuid;
+    JobWatch watch;  // cancels the job once this program is gone
+  };
+
+  // The connection for a call, its clock started; none when there is no service to ask.
+  http_t* call_on(Connection& slot) {
+    if (stalled_ && limit_.after_break()) return nullptr;  // the user is not kept waiting
+    if (!slot) slot.reset(connect_to_service(limit_));
+    limit_.begin();
     return slot.get();
   }
 
+  // The job's connection, as it is: a stream that was lost is not made anew.
+  http_t* call_on_stream() { return job_ ? call_on(job_) : nullptr; }
+
+  ipp_status_t failed(Connection& slot) {
+    const ipp_status_t status = limit_.gave_up ? kNoAnswer : last_failure();
+    call_failed(slot);
+    return status;
+  }
+
+  void call_failed(Connection& slot) {
+    stalled_ = limit_.gave_up;
+    slot.reset();  // whatever state it is in, the next call starts afresh
+  }
+
+  void answered() {
+    stalled_ = false;
+    make_owed_cancels();
+  }
+
+  // Cancels the service could not take before: made as soon as it answers again.
+  void make_owed_cancels() {
+    while (!owed_.empty() && !stalled_) {
+      http_t* http = call_on(query_);
+      if (http == nullptr) return;
+      const OwedCancel& owed = owed_.front();
+      if (cancel_job(http, owed.job_id, owed.uuid) == Outcome::TryAgain) {
+        call_failed(query_);
+        return;
+      }
+      owed_.front().watch.settle();
+      owed_.erase(owed_.begin());
+    }
+  }
+
+  std::string resource() const { return "/printers/" + name_; }
+
   ipp_status_t release(http_t* http) const {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/jobs/%d", job_id_);
-    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    const Message response(cupsDoRequest(http, request, "/jobs/"));
+    const Message response(cupsDoRequest(http, job_request(IPP_OP_RELEASE_JOB, job_id_), "/jobs/"));
     return response ? cupsLastError() : last_failure();
   }
 
-  // The first question names the destination (the default one for an empty name) and finds
-  // its address; later ones ask that address directly, which is quicker.
+  // The first question names the destination (the default one) and finds its address, on
+  // our connection; later ones ask that address directly, which is quicker.
   DestinationState resolve(http_t* http) {
     DestinationState state;
-    cups_dest_t* dest =
-        cupsGetNamedDest(http, requested_.empty() ? nullptr : requested_.c_str(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
     if (dest == nullptr) {
       state.lookup = cupsLastError() == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : last_failure();
-      if (requested_.empty() && state.lookup == IPP_STATUS_ERROR_NOT_FOUND) {
+      if (state.lookup == IPP_STATUS_ERROR_NOT_FOUND) {
         // A name that libcups still gives (the user's PRINTER or LPDEST, or else the
         // service's default, so that the missing one was named in lpoptions) was chosen and
         // is unknown; without any name there is no default yet.
@@ -227,20 +386,22 @@ class CupsPort final : public PrintServicePort {
   }
 
   void forget_destination() {
-    // The service may be gone or changed: connect and name the destination afresh.
-    query_.reset();
+    // The service may be gone or changed: name the destination afresh.
     if (job_id_ == 0) uri_.clear();
   }
 
-  std::string requested_;
+  CallLimit limit_;       // of the call under way, on either connection
+  bool stalled_ = false;  // the last call ran out of time
   std::string name_;
   std::string uri_;
   // Declared before the connections, so dropped after them: an unsettled job's stream has
   // ended by the time its watcher cancels it, as in cancel().
   JobWatch watch_;
+  std::vector<OwedCancel> owed_;
   Connection query_;
   Connection job_;
   int job_id_ = 0;
+  std::string uuid_;
 };
 
 }  // namespace
@@ -253,8 +414,8 @@ bool is_printer_name(std::string_view name) {
   });
 }
 
-std::unique_ptr<Device> open_printer(std::string_view destination_name) {
-  return printer::open_printer_device(std::make_unique<printer::CupsPort>(destination_name),
+std::unique_ptr<Device> open_printer(BreakProbe break_typed) {
+  return printer::open_printer_device(std::make_unique<printer::CupsPort>(std::move(break_typed)),
                                       printer::steady_clock_now);
 }
 

@@ -2,10 +2,12 @@
 // destination of the print service (CUPS) as one plain-text job.
 // Invariants: faults are found before a block is handed over, so a block is either taken
 // whole or not at all; one job per device, created with the first block (a device closed
-// unwritten leaves no job), held by the service until close() has sent all of it, and
-// cancelled if the program ends first, however it ends; nothing waits for the paper.
+// unwritten leaves no job), held by the service until close() has sent all of it, or
+// released after *Break*, and cancelled if the program ends any other way; nothing waits
+// for the paper, and no question to the service waits longer than a few seconds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -13,10 +15,14 @@
 
 namespace console {
 
-// Opens the named destination, or the default one for an empty name (PRINTER, LPDEST and
-// lpoptions choose it as for lp); throws DeviceError when the service does not know it or
-// refuses us (see printer_faults.h). Whether the printer is ready is asked with the blocks.
-std::unique_ptr<Device> open_printer(std::string_view destination_name = {});
+// True once the user has typed Ctrl+C (waiting to be read, or read already): from then on
+// a print service that does not answer is waited for only a moment.
+using BreakProbe = std::function<bool()>;
+
+// Opens the default destination (PRINTER, LPDEST and lpoptions choose it as for lp);
+// throws DeviceError when the service does not know it or refuses us (see
+// printer_faults.h). Whether the printer is ready is asked with the blocks.
+std::unique_ptr<Device> open_printer(BreakProbe break_typed = {});
 
 // "LPT1", "LPT2" or "LPT3", in either case: the file names that mean the printer.
 bool is_printer_name(std::string_view name);

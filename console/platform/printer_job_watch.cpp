@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <utility>
 
 namespace console::printer {
@@ -15,6 +18,11 @@ namespace {
 constexpr char kSettled = 's';
 constexpr int kWatchedFd = 3;  // the pipe's read end, in the watcher
 constexpr int kMaxFdsToClose = 65536;
+// A service that went down usually answers again within seconds; one that stays away is
+// asked less often, and after a day nobody is waiting for that job any more.
+constexpr std::chrono::milliseconds kFirstPause{250};
+constexpr std::chrono::milliseconds kLongestPause{5000};
+constexpr std::chrono::hours kGiveUpAfter{24};
 
 // Only what the action needs stays: the terminal, the job's stream and any other pipe of
 // ours must close when this program ends, not when the watcher does.
@@ -42,7 +50,25 @@ void default_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-[[noreturn]] void watch(int read_fd, const std::function<void()>& on_abandoned) {
+void sleep_for(std::chrono::milliseconds pause) {
+  timespec wanted{static_cast<std::time_t>(pause.count() / 1000),
+                  static_cast<long>(pause.count() % 1000) * 1'000'000L};
+  timespec left{};
+  while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
+}
+
+[[noreturn]] void keep_trying(const JobWatch::Action& action) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point give_up = Clock::now() + kGiveUpAfter;
+  std::chrono::milliseconds pause = kFirstPause;
+  while (action() == Outcome::TryAgain && Clock::now() + pause < give_up) {
+    sleep_for(pause);
+    pause = std::min(pause * 2, kLongestPause);
+  }
+  _exit(0);
+}
+
+[[noreturn]] void watch(int read_fd, const JobWatch::Action& on_abandoned) {
   setsid();
   default_signals();
   keep_only_the_pipe(read_fd);
@@ -54,13 +80,18 @@ void default_signals() {
   do {
     got = read(kWatchedFd, &word, 1);
   } while (got < 0 && errno == EINTR);
-  if (!(got == 1 && word == kSettled)) on_abandoned();
+  if (!(got == 1 && word == kSettled)) {
+    // The program may be waiting for this process to end: the tries go on in another.
+    const pid_t trier = fork();
+    if (trier == 0) keep_trying(on_abandoned);
+    if (trier < 0) on_abandoned();  // one try, then as before
+  }
   _exit(0);
 }
 
 }  // namespace
 
-JobWatch JobWatch::start(const std::function<void()>& on_abandoned) {
+JobWatch JobWatch::start(const Action& on_abandoned) {
   JobWatch result;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return result;

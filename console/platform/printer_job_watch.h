@@ -2,11 +2,14 @@
 // however the program ends: a normal end, fatal_stop, a signal, SIGKILL included.
 // Invariants: the watcher is a child in a session of its own (no terminal, none of the
 // signals meant for the program's process group) holding nothing of ours but the read end
-// of a pipe; settle() tells it that the job needs nothing more and it ends quietly; the
-// pipe's end without that word (the program died, or the watch was dropped unsettled)
-// makes it run the abandonment action and end. Settling and dropping wait for the watcher,
-// so no watcher outlives its watch as a zombie. Without a process to start (fork failed)
-// the watch is empty: the job goes unwatched, the program goes on.
+// of a pipe; settle() tells it that the job needs nothing more, and it ends quietly before
+// settle returns. The pipe's end without that word (the program died, or the watch was
+// dropped unsettled) makes it hand the abandonment action to a process of its own and end
+// at once, so dropping a watch never holds the program up: that process runs the action
+// again, less and less often, until it is done (a print service that is down or stuck is
+// asked again once it answers) or a day has passed. Neither process outlives its task,
+// and neither is left a zombie. Without a process to start (fork failed) the watch is
+// empty: the job goes unwatched, the program goes on.
 #pragma once
 
 #include <sys/types.h>
@@ -15,18 +18,22 @@
 
 namespace console::printer {
 
+enum class Outcome { Done, TryAgain };
+
 class JobWatch {
  public:
-  JobWatch() = default;  // watching nothing
-  // The action runs in the watcher process, after this one is gone: it may use only its
+  // Runs in a process of its own, after this one has let the job go: it may use only its
   // own copies and connections.
-  static JobWatch start(const std::function<void()>& on_abandoned);
+  using Action = std::function<Outcome()>;
+
+  JobWatch() = default;  // watching nothing
+  static JobWatch start(const Action& on_abandoned);
 
   JobWatch(JobWatch&& other) noexcept;
   JobWatch& operator=(JobWatch&& other) noexcept;
   JobWatch(const JobWatch&) = delete;
   JobWatch& operator=(const JobWatch&) = delete;
-  ~JobWatch();  // unsettled: abandoned, and the watcher's action has run when this returns
+  ~JobWatch();  // unsettled: abandoned, the action under way when this returns
 
   void settle();
   bool watching() const { return watcher_ > 0; }

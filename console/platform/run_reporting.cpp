@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "console/errors.h"
@@ -14,6 +15,8 @@ int run_reporting_failures(std::string_view module_name, const std::function<int
     return run();
   } catch (const ProgramExit& exit) {
     return exit.status;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: stopped: out of memory\n", name.c_str());
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.what());
   } catch (...) {

@@ -333,6 +333,7 @@ std::string TerminalPlatform::read_key() {
   if (keys_.empty() || too_small()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  if (key == keys::kCtrlC) break_handed_out_ = true;
   return key;
 }
 
@@ -427,7 +428,14 @@ bool TerminalPlatform::break_requested() {
   const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
   if (found == keys_.end()) return false;
   keys_.erase(found);
+  break_handed_out_ = true;
   return true;
+}
+
+bool TerminalPlatform::break_typed() {
+  if (break_handed_out_) return true;
+  take_input();
+  return std::find(keys_.begin(), keys_.end(), keys::kCtrlC) != keys_.end();
 }
 
 // ---- the rest ----
@@ -494,7 +502,8 @@ std::vector<std::uint8_t> TerminalPlatform::read_file(std::string_view name,
 }
 
 std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
-  return machine::open_device(name);
+  // The printer looks for Ctrl+C while it waits for a print service that does not answer.
+  return machine::open_device(name, [this] { return break_typed(); });
 }
 
 }  // namespace console

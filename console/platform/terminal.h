@@ -78,6 +78,8 @@ class TerminalPlatform final : public Platform {
 
  private:
   void take_input();
+  // Whether Ctrl+C has been typed: waiting among the keys, or handed out already.
+  bool break_typed();
   // Takes input until done() or the limit has passed; true when done.
   bool wait_on_terminal(std::chrono::milliseconds limit, const std::function<bool()>& done);
   void take_key(int result, unsigned code);
@@ -99,6 +101,7 @@ class TerminalPlatform final : public Platform {
   std::pair<int, int> notice_size_{};  // the terminal size the notice was drawn for
   bool redraw_all_ = true;
   int cursor_visibility_ = -1;
+  bool break_handed_out_ = false;  // every Ctrl+C the program gets ends it
 };
 
 }  // namespace console

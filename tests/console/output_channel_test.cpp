@@ -188,6 +188,32 @@ TEST_F(OutputChannelTest, CtrlCStopsABusyProgramThatReadsNoKeys) {
   EXPECT_TRUE(platform.device_closed("LPT1"));
 }
 
+// A printer that gave up waiting because Ctrl+C was typed: the user is not asked to fix it.
+TEST_F(OutputChannelTest, AFaultWithCtrlCTypedEndsInBreakWithoutTheHandler) {
+  recover_printer_faults();
+  platform.plan_fault("LPT1", {0, error::kOutOfPaper});
+  platform.key(keys::kCtrlC);
+  const int status = run_program(console, [&] {
+    open_printer();
+    console.print_text(kPrinter, std::string(600, 'q'));
+  });
+  EXPECT_EQ(status, kBreakStatus);
+  EXPECT_TRUE(faults.empty());
+}
+
+// A plain file keeps what it was given, however the program ends.
+TEST_F(OutputChannelTest, AFatalStopStillWritesAFilesPendingBlock) {
+  platform.key("any");
+  const int status = run_program(console, [&] {
+    console.open_channel("CHART", 1);
+    console.print_text(kPrinter, "kept");
+    console.print_text(Channel{2}, "not open");
+  });
+  EXPECT_EQ(status, error::kBadFileNumber);
+  EXPECT_EQ(platform.device_text("CHART"), "kept");
+  EXPECT_TRUE(platform.device_closed("CHART"));
+}
+
 TEST(ConsoleDeviceNames, AreFiveCharactersEndingInAColon) {
   EXPECT_TRUE(is_console_device_name("SCRN:"));
   EXPECT_TRUE(is_console_device_name("lpt1:"));

@@ -65,7 +65,7 @@ TEST_P(EndingSignals, GiveTheTerminalBackAndStillEndTheProgramBySignal) {
 
 INSTANTIATE_TEST_SUITE_P(FromOutsideAndCrashes, EndingSignals,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS,
-                                           SIGFPE, SIGILL, SIGABRT),
+                                           SIGFPE, SIGILL, SIGABRT, SIGXFSZ, SIGXCPU),
                          [](const ::testing::TestParamInfo<int>& signal) {
                            return std::string(sigabbrev_np(signal.param));
                          });

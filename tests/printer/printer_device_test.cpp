@@ -11,67 +11,10 @@
 #include "console/errors.h"
 #include "console/output_channel.h"
 #include "console/platform/printer_port.h"
+#include "tests/printer/fake_print_service.h"
 
 namespace console::printer {
 namespace {
-
-// The print service as the test sets it; the port below only reads and records.
-struct FakeService {
-  DestinationState state;
-  ipp_status_t create_status = IPP_STATUS_OK;
-  ipp_status_t start_status = IPP_STATUS_OK;
-  ipp_status_t finish_status = IPP_STATUS_OK;
-  int failing_writes = 0;  // the next writes that fail
-  std::vector<std::string> calls;
-  std::vector<std::string> finished_jobs;
-  std::string open_job;
-  int cancelled = 0;
-  std::chrono::milliseconds now{0};  // the device's clock
-
-  int asked() const { return static_cast<int>(std::count(calls.begin(), calls.end(), "state")); }
-};
-
-class FakePort final : public PrintServicePort {
- public:
-  explicit FakePort(FakeService& service) : service_(service) {}
-  DestinationState destination_state() override {
-    service_.calls.push_back("state");
-    return service_.state;
-  }
-  ipp_status_t create_job() override {
-    service_.calls.push_back("create");
-    service_.open_job.clear();
-    return service_.create_status;
-  }
-  ipp_status_t start_document() override {
-    service_.calls.push_back("start");
-    return service_.start_status;
-  }
-  ipp_status_t write(std::span<const std::uint8_t> bytes) override {
-    service_.calls.push_back("write " + std::to_string(bytes.size()));
-    if (service_.failing_writes > 0) {
-      --service_.failing_writes;
-      service_.open_job.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
-                                                                  bytes.size() / 2));  // half sent
-      return IPP_STATUS_ERROR_DEVICE;
-    }
-    service_.open_job.append(bytes.begin(), bytes.end());
-    return IPP_STATUS_OK;
-  }
-  ipp_status_t finish() override {
-    service_.calls.push_back("finish");
-    if (service_.finish_status == IPP_STATUS_OK)
-      service_.finished_jobs.push_back(service_.open_job);
-    return service_.finish_status;
-  }
-  void cancel() override {
-    service_.calls.push_back("cancel");
-    ++service_.cancelled;
-  }
-
- private:
-  FakeService& service_;
-};
 
 using namespace std::chrono_literals;
 
@@ -399,10 +342,94 @@ TEST(PrinterDevice, AFailedFinishIsRetriedWithTheWholeJob) {
   EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"chart"}));
 }
 
-TEST(PrinterDevice, LeftOpenByAnEarlyEndPrintsWhatItTook) {
+TEST(PrinterDevice, LeftOpenByAnUnannouncedEndIsCancelledNotPrinted) {
   FakeService service;
-  open_on(service)->write(bytes_of("half a chart"));
-  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"half a chart"}));
+  open_on(service)->write(bytes_of("half a chart"));  // then an exception, say
+  EXPECT_TRUE(service.finished_jobs.empty());
+  EXPECT_EQ(service.cancelled, 1);
+}
+
+// How the program ends decides: after *Break* what it printed is the user's, with the
+// bytes still pending in the channel; after a failure half a chart must not print.
+struct WorkedEnd {
+  const char* what;
+  EarlyEnd how;
+  std::vector<std::string> finished;
+  int cancelled;
+};
+
+class EndedEarly : public ::testing::TestWithParam<WorkedEnd> {};
+
+TEST_P(EndedEarly, ReleasesOrCancelsTheJob) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("legend "));
+  device->end_early(GetParam().how, bytes_of("pending"));
+  EXPECT_EQ(service.finished_jobs, GetParam().finished) << GetParam().what;
+  EXPECT_EQ(service.cancelled, GetParam().cancelled) << GetParam().what;
+  device.reset();
+  EXPECT_EQ(service.cancelled, GetParam().cancelled) << "nothing more when the device goes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, EndedEarly,
+    ::testing::Values(WorkedEnd{"Ctrl+C: released", EarlyEnd::Break, {"legend pending"}, 0},
+                      WorkedEnd{
+                          "fatal_stop or another failure: cancelled", EarlyEnd::Failure, {}, 1}));
+
+TEST(PrinterDevice, BreakWithThePrinterNotReadyStillReleasesWhatWasPrinted) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("legend "));
+  service.state = stopped();  // the queue keeps the job until the printer is back
+  service.now = 100ms;
+  EXPECT_EQ(error_of([&] { device->write(bytes_of("day")); }), error::kDeviceTimeout);
+  device->end_early(EarlyEnd::Break, {});
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"legend "}));
+}
+
+TEST(PrinterDevice, BreakWithAServiceThatCannotTakeTheEndCancelsTheJob) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("legend "));
+  service.finish_status = kNoAnswer;
+  device->end_early(EarlyEnd::Break, {});
+  EXPECT_TRUE(service.finished_jobs.empty());
+  EXPECT_EQ(service.cancelled, 1);
+}
+
+// A service that stops answering in mid-stream (stopped, or stuck): the user hears of it
+// once the time limit has passed, not after a new job has been tried on it as well.
+TEST(PrinterDevice, AServiceThatDoesNotAnswerAWriteIsNotReadyAndTheJobIsSentAgainWhole) {
+  FakeService service;
+  auto device = open_on(service);
+  device->write(bytes_of("one "));
+  service.unanswered_writes = 1;
+  const auto block = bytes_of("two ");
+  EXPECT_EQ(error_of([&] { device->write(block); }), error::kDeviceTimeout);
+  EXPECT_EQ(service.calls, (std::vector<std::string>{"state", "state", "create", "start", "write 4",
+                                                     "write 4", "cancel"}));
+  device->write(block);  // the Enter once the service is back
+  device->close();
+  EXPECT_EQ(service.finished_jobs, (std::vector<std::string>{"one two "}));
+}
+
+// The job's bytes come back from the spool, however many runs ago they were handed over.
+TEST(PrinterDevice, ALongJobWhoseStreamBreaksIsSentAgainWholeInANewJob) {
+  FakeService service;
+  auto device = open_on(service, Pacing{});
+  std::string expected;
+  for (int block = 0; block < 400; ++block) {
+    const std::string text(512, static_cast<char>('a' + block % 26));
+    expected += text;
+    if (block == 300) service.failing_writes = 1;
+    device->write(bytes_of(text));
+  }
+  device->close();
+  EXPECT_EQ(service.cancelled, 1);
+  ASSERT_EQ(service.finished_jobs.size(), 1u);
+  EXPECT_EQ(service.finished_jobs[0].size(), expected.size());
+  EXPECT_EQ(service.finished_jobs[0], expected);
 }
 
 // Runs one print operation as the console does: again from its start after each fault.

@@ -27,8 +27,11 @@ class JobWatchTest : public ::testing::Test {
   }
   void TearDown() override { unlink(mark_.c_str()); }
 
-  std::function<void()> leave_mark() const {
-    return [path = mark_] { close(open(path.c_str(), O_WRONLY | O_CREAT, 0644)); };
+  JobWatch::Action leave_mark() const {
+    return [path = mark_] {
+      close(open(path.c_str(), O_WRONLY | O_CREAT, 0644));
+      return Outcome::Done;
+    };
   }
   bool marked() const {
     struct stat info {};
@@ -54,15 +57,28 @@ TEST_F(JobWatchTest, ASettledJobIsLeftAlone) {
   EXPECT_FALSE(marked()) << "settle waits for the watcher, so a mark would be there by now";
 }
 
-TEST_F(JobWatchTest, AWatchDroppedUnsettledCancelsTheJobBeforeItIsGone) {
+TEST_F(JobWatchTest, AWatchDroppedUnsettledCancelsTheJob) {
   { JobWatch watch = JobWatch::start(leave_mark()); }
-  EXPECT_TRUE(marked());
+  EXPECT_TRUE(marked_within(10s));
 }
 
 TEST_F(JobWatchTest, AWatchReplacedUnsettledCancelsTheFirstJob) {
   JobWatch watch = JobWatch::start(leave_mark());
   watch = JobWatch{};
-  EXPECT_TRUE(marked());
+  EXPECT_TRUE(marked_within(10s));
+}
+
+// A print service that is down when the job is let go: the cancel is made once it answers
+// again (here at the fourth try, a second or two later), and the program does not wait.
+TEST_F(JobWatchTest, ACancelThatCannotBeMadeYetIsMadeOnceTheServiceAnswers) {
+  const auto answers_at_the_fourth_try = [path = mark_, tries = 0]() mutable {
+    if (++tries < 4) return Outcome::TryAgain;
+    close(open(path.c_str(), O_WRONLY | O_CREAT, 0644));
+    return Outcome::Done;
+  };
+  { JobWatch watch = JobWatch::start(answers_at_the_fourth_try); }
+  EXPECT_FALSE(marked()) << "the watch was dropped only once the service answered";
+  EXPECT_TRUE(marked_within(10s));
 }
 
 // The program killed with no chance to say anything: the watcher still cancels.
@@ -109,6 +125,7 @@ TEST_F(JobWatchTest, TheWatcherIsInASessionOfItsOwn) {
       if (write(fd, session.data(), session.size()) < 0) _exit(1);
       close(fd);
       rename(part.c_str(), path.c_str());
+      return Outcome::Done;
     });
     _exit(0);  // ends without settling
   }

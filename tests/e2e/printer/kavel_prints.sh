@@ -1,8 +1,10 @@
 # kavel_prints.sh CASE KAVEL KAVEL_PAPER STATE_DIR SCRATCH: kavel in tmux prints through the
 # private print service, and the job file holds exactly the paper of the analysis (from
-# KAVEL_PAPER), whatever faults the case drives the queue through on the way: each fault one
-# prompt, Enter after it is cleared, the whole chart once; or, for what no Enter mends, the
-# fatal report; or, for kavel killed during its job, no job left behind.
+# KAVEL_PAPER), whatever faults the case drives the queue or the service through on the way
+# (paused, out of paper, stuck, restarted, with kavel's memory limited): each fault one
+# prompt, Enter after it is cleared, the whole chart once and no other job left in the
+# queue; or, for what no Enter mends, the fatal report; or, for kavel killed or stopped
+# with Ctrl+C during a job it cannot finish, no job printed and none left behind.
 case_name=$1
 paper_tool=$(realpath "$3")
 state=$4
@@ -17,6 +19,7 @@ BLOCKER=
 # Whatever happened, the queue is left ready for the next test.
 restore_queue() {
   [[ -n $KAVEL_PID ]] && kill -CONT "$KAVEL_PID" 2>/dev/null
+  [[ -f $state/cupsd.pid ]] && kill -CONT "$(cat "$state/cupsd.pid")" 2>/dev/null
   rm -f "$PRINT_SERVICE_JOBS/media-empty"
   "$services/start" "$state" resume >/dev/null
   lpadmin -p "$PRINT_SERVICE_QUEUE" -u allow:all
@@ -95,15 +98,63 @@ expect_prompt() {
 }
 
 # hold_mid_chart: returns with kavel stopped while its job streams (the job exists once the
-# first block is handed over); the long chart (20 MB, seconds of streaming) is far from
-# done by then.
+# first block is handed over); the long chart is far from done by then.
 hold_mid_chart() {
+  until_job_streams
+  kill -STOP "$KAVEL_PID"
+}
+
+until_job_streams() {
   local deadline=$((SECONDS + WAIT_LIMIT_S))
   until lpstat -o "$PRINT_SERVICE_QUEUE" | grep -q .; do
     ((SECONDS <= deadline)) || fail "kavel's job did not appear"
     sleep 0.01
   done
-  kill -STOP "$KAVEL_PID"
+}
+
+# hold_service_mid_chart: the print service stopped (SIGSTOP, as a stuck scheduler) while
+# kavel's job streams; kavel goes on until the service's connection is full.
+hold_service_mid_chart() {
+  hold_mid_chart
+  SERVICE_PID=$(cat "$state/cupsd.pid")
+  kill -STOP "$SERVICE_PID"
+  kill -CONT "$KAVEL_PID"
+}
+
+# blocked_on_service: until kavel waits for the stopped service to answer: asleep in poll,
+# or, where the kernel does not tell where a process sleeps, asleep on two looks in a row.
+blocked_on_service() {
+  local deadline=$((SECONDS + WAIT_LIMIT_S)) where state before=
+  while ((SECONDS <= deadline)); do
+    where=$(cat "/proc/$KAVEL_PID/wchan" 2>/dev/null)
+    [[ $where == *poll* ]] && return 0
+    state=$(awk '{ print $3 }' "/proc/$KAVEL_PID/stat" 2>/dev/null)
+    if [[ -z $where || $where == 0 ]]; then
+      [[ $state == S && $before == S ]] && return 0
+      before=$state
+    fi
+    sleep 0.1
+  done
+  fail "kavel never waited for the stopped service"
+}
+
+# queue_empties: until no job of kavel's is left in the queue, held or waiting.
+queue_empties() {
+  local deadline=$((SECONDS + WAIT_LIMIT_S))
+  while lpstat -o "$PRINT_SERVICE_QUEUE" | grep -q .; do
+    ((SECONDS <= deadline)) || fail "a job left in the queue: $(lpstat -o "$PRINT_SERVICE_QUEUE")"
+    sleep 0.05
+  done
+}
+
+# within SECONDS COMMAND...: the command (a wait) with that limit in place of the default.
+within() {
+  local limit=$1
+  shift
+  local saved=$WAIT_LIMIT_S
+  WAIT_LIMIT_S=$limit
+  "$@"
+  WAIT_LIMIT_S=$saved
 }
 
 wait_for_reason() {  # wait_for_reason PRESENT|ABSENT KEYWORD
@@ -154,11 +205,7 @@ expect_killed() {
   wait_for_file "$SCRATCH/status"
   [[ $(cat "$SCRATCH/status") == "status $1" ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
   given_back
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  while lpstat -o "$PRINT_SERVICE_QUEUE" | grep -q .; do
-    ((SECONDS <= deadline)) || fail "a job left in the queue: $(lpstat -o "$PRINT_SERVICE_QUEUE")"
-    sleep 0.05
-  done
+  queue_empties
   [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
 }
 
@@ -170,8 +217,16 @@ finish_kavel() {
   [[ ! -e $SCRATCH/LPT1 ]] || fail "the chart went to a plain file LPT1, not to the printer"
 }
 
+# limit_memory MEGABYTES: kavel's address space from now on, that much above what it uses.
+limit_memory() {
+  local used
+  used=$(awk '/^VmSize:/ { print $2 }' "/proc/$KAVEL_PID/status")
+  [[ -n $used ]] || fail "kavel's memory could not be read"
+  prlimit --pid "$KAVEL_PID" --as=$(((used + $1 * 1024) * 1024)) || fail "prlimit failed"
+}
+
 CHART=(1 10 1990 3 5 1960 60 A)
-LONG=(1 10 1990 3 5 1960 300000 A)
+LONG=(1 10 1990 3 5 1960 300000 A)  # 20 MB: a good part of a second to stream
 
 case $case_name in
   chart)
@@ -316,6 +371,89 @@ case $case_name in
     expect_prompt 14
     kill -HUP "$KAVEL_PID"
     expect_killed 129
+    ;;
+  memory_limit)
+    # A chart of 20 MB with 16 MB to spare: the printer keeps no more of it than a run.
+    start_kavel
+    analysis "${LONG[@]}"
+    limit_memory 16
+    keys Enter
+    finish_kavel
+    wait_for_jobs 1
+    expect_paper "$(new_jobs)" "${LONG[@]}"
+    queue_empties
+    ;;
+  service_hung)
+    # The scheduler stuck in mid-chart: not ready within a few seconds (kavel's own limit),
+    # then, the service going again and Enter typed, the whole chart once and nothing left.
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    hold_service_mid_chart
+    within 10 expect_prompt 14
+    kill -CONT "$SERVICE_PID"
+    keys Enter
+    finish_kavel
+    wait_for_jobs 1
+    expect_paper "$(new_jobs)" "${LONG[@]}"
+    queue_empties
+    ;;
+  break_while_hung)
+    # Ctrl+C while kavel waits for a stuck scheduler ends it within a second or so; the job
+    # it could not finish is cancelled once the service goes again.
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    hold_service_mid_chart
+    blocked_on_service
+    keys C-c
+    within 2 wait_for '\*Break\*'
+    within 2 wait_for_file "$SCRATCH/status"
+    [[ $(cat "$SCRATCH/status") == "status 130" ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
+    given_back
+    kill -CONT "$SERVICE_PID"
+    queue_empties
+    [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
+    ;;
+  service_restarted)
+    # The scheduler ends in mid-chart, keeping its jobs, while kavel hands it a block (it is
+    # held first, so that the block waits), and is started again: the chart once, whole,
+    # and the first job, whose stream broke while nobody could cancel it, cancelled rather
+    # than left held.
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    until_job_streams
+    SERVICE_PID=$(cat "$state/cupsd.pid")
+    kill -STOP "$SERVICE_PID"
+    blocked_on_service
+    kill -TERM "$SERVICE_PID"
+    kill -CONT "$SERVICE_PID"
+    "$services/stop" "$state" keep
+    expect_prompt 14
+    "$services/start" "$state" resume >/dev/null || fail "the service did not come back"
+    keys Enter
+    finish_kavel
+    wait_for_jobs 1
+    expect_paper "$(new_jobs)" "${LONG[@]}"
+    queue_empties
+    ;;
+  break_while_down)
+    # Ctrl+C at the prompt while the scheduler is down: kavel ends, and its job is cancelled
+    # by its watcher once the service is back.
+    start_kavel
+    analysis "${LONG[@]}"
+    keys Enter
+    hold_mid_chart
+    "$services/stop" "$state" keep
+    kill -CONT "$KAVEL_PID"
+    expect_prompt 14
+    keys C-c
+    wait_for_file "$SCRATCH/status"
+    [[ $(cat "$SCRATCH/status") == "status 130" ]] || fail "kavel ended with $(cat "$SCRATCH/status")"
+    "$services/start" "$state" resume >/dev/null || fail "the service did not come back"
+    queue_empties
+    [[ -z $(new_jobs) ]] || fail "a job was printed: $(new_jobs)"
     ;;
   *)
     fail "no case $case_name"
