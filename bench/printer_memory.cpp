@@ -43,7 +43,7 @@ class BenchPlatform final : public console::Platform {
   }
   void sleep(std::chrono::milliseconds) override {}
   console::CalendarDate today() override { return {}; }
-  std::vector<std::uint8_t> read_file(std::string_view) override { return {}; }
+  std::vector<std::uint8_t> read_file(std::string_view, std::size_t) override { return {}; }
   void report(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
   void wait_for_any_key_on_report() override {}
   std::unique_ptr<console::Device> open_device(std::string_view) override {

@@ -32,7 +32,7 @@ class PrinterOnlyPlatform final : public Platform {
   CalendarDate today() override { return {}; }
   void report(std::string_view text) override { reported += text; }
   void wait_for_any_key_on_report() override {}
-  std::vector<std::uint8_t> read_file(std::string_view) override { return {}; }
+  std::vector<std::uint8_t> read_file(std::string_view, std::size_t) override { return {}; }
   std::unique_ptr<Device> open_device(std::string_view) override {
     return open_printer_device(
         std::make_unique<FakePort>(service_), [this] { return service_.now; }, Pacing{});
