@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/chart_run.h"
 #include "console/platform/file_device.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
@@ -31,70 +32,6 @@ constexpr int kRuns = 5;
 // per character.
 constexpr double kBudgetShareOfReference = 0.1;
 constexpr long kBudgetGrowthKilobytes = 1024;
-
-// Nothing but a device: the chart on paper touches neither screen nor keyboard.
-class BenchPlatform final : public console::Platform {
- public:
-  void present(const console::Display&) override {}
-  void bell() override {}
-  std::string read_key() override { return ""; }
-  void wait_for_input(std::chrono::milliseconds) override {}
-  void discard_keys() override {}
-  bool wait_for_key_press(std::chrono::milliseconds) override { return false; }
-  std::chrono::milliseconds now() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  }
-  void sleep(std::chrono::milliseconds) override {}
-  console::CalendarDate today() override { return {}; }
-  std::vector<std::uint8_t> read_file(std::string_view, std::size_t) override { return {}; }
-  void report(std::string_view) override {}
-  void wait_for_any_key_on_report() override {}
-  std::unique_ptr<console::Device> open_device(std::string_view) override {
-    return console::devices::open_file_device(path);
-  }
-  std::string path;
-};
-
-kavel::AnalysisState chart_of(float days) {
-  kavel::AnalysisState state;
-  state.chart_month = 1;
-  state.chart_day = 10;
-  state.chart_year = 1990;
-  state.birth_month = 3;
-  state.birth_day = 5;
-  state.birth_year = 1960;
-  state.days_lived = 10'902;
-  state.birth_weekday = 6;
-  state.cycle_choice = "A";
-  state.output_target = kavel::OutputTarget::Printer;
-  state.days_to_show = days;
-  return state;
-}
-
-// Kilobytes from /proc/self/status ("VmRSS", "VmHWM"); -1 when not there.
-long status_kilobytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == field + ":") {
-      long kilobytes = -1;
-      status >> kilobytes;
-      return kilobytes;
-    }
-  }
-  return -1;
-}
-
-// The peak resident set while `work` runs, above the resident set it started from. The
-// kernel's peak mark is reset first, so earlier runs do not hide this one's growth.
-long growth_kilobytes(const std::function<void()>& work) {
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const long before = status_kilobytes("VmRSS");
-  work();
-  const long peak = status_kilobytes("VmHWM");
-  return before < 0 || peak < 0 ? -1 : std::max(0L, peak - before);
-}
 
 double seconds_of(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -131,20 +68,20 @@ int main() {
   const std::string chart_path = (folder / "chart").string();
   const std::string reference_path = (folder / "reference").string();
 
-  BenchPlatform platform;
-  platform.path = chart_path;
+  bench::DevicePlatform platform([&] { return console::devices::open_file_device(chart_path); });
   console::TextConsole console(platform, "kavel");
   const auto write_chart = [&](float days) {
-    kavel::AnalysisState state = chart_of(days);
+    kavel::AnalysisState state = bench::chart_of(days);
     console.open_channel("LPT1", 1);
     kavel::chart_walk(console, state);
   };
 
   // A short chart first, so the memory figure shows growth, not start-up.
   write_chart(1000);
-  const long growth = growth_kilobytes([&] { write_chart(kDays); });
+  const long growth = bench::growth_kilobytes([&] { write_chart(kDays); });
   const std::string text = read_whole(chart_path);
-  const long reference_growth = growth_kilobytes([&] { write_line_by_line(reference_path, text); });
+  const long reference_growth =
+      bench::growth_kilobytes([&] { write_line_by_line(reference_path, text); });
 
   double chart_seconds = 1e9;
   double reference_seconds = 1e9;
