@@ -122,6 +122,21 @@ std::string cp437_to_utf8(std::string_view text) {
   return result;
 }
 
+std::string cp437_report_text(std::string_view text, char (*ascii_form)(std::uint8_t)) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char character : text) {
+    const auto code = static_cast<std::uint8_t>(character);
+    if (code < 0x80)
+      result += character;
+    else if (ascii_form != nullptr)
+      result += ascii_form(code);
+    else
+      append_utf8(result, cp437_to_unicode(code));
+  }
+  return result;
+}
+
 std::string utf8_to_cp437(std::string_view text) {
   std::string result;
   for (std::size_t place = 0; place < text.size();) {

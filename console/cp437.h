@@ -13,6 +13,9 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
 // A whole cp437 text as UTF-8 (for test fixtures and the terminal).
 std::string cp437_to_utf8(std::string_view text);
+// A report for an outside console: bytes below 0x80 as they are (line ends stay line ends),
+// each other byte as UTF-8, or as `ascii_form` gives it where the console has no Unicode.
+std::string cp437_report_text(std::string_view text, char (*ascii_form)(std::uint8_t) = nullptr);
 // UTF-8 to cp437; characters without a cp437 form become '?'.
 std::string utf8_to_cp437(std::string_view text);
 

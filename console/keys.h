@@ -3,6 +3,8 @@
 // for the console, the programs, the presenters and the test scripts.
 #pragma once
 
+#include <algorithm>
+#include <deque>
 #include <string>
 
 namespace console::keys {
@@ -33,5 +35,14 @@ inline const std::string kCtrlRight = extended('t');
 inline const std::string kCtrlEnd = extended('u');
 inline const std::string kCtrlHome = extended('w');
 inline const std::string kF1 = extended(';');
+
+// Takes the first Ctrl+C out of the keys waiting, the others staying in their order; true
+// when there was one. How a presenter answers break_requested.
+inline bool take_break(std::deque<std::string>& waiting) {
+  const auto found = std::find(waiting.begin(), waiting.end(), kCtrlC);
+  if (found == waiting.end()) return false;
+  waiting.erase(found);
+  return true;
+}
 
 }  // namespace console::keys

@@ -12,7 +12,6 @@ namespace {
 constexpr float kEpochYear = 1800;
 constexpr int kDaysPerWeek = 7;
 constexpr double kDaysPerYear = 365;
-constexpr int kLastMonth = 12;
 
 // Beyond this the float walk can no longer subtract a month from the remaining days.
 constexpr double kExactLimit = 16777216.0;

@@ -12,6 +12,8 @@
 
 namespace kavel {
 
+inline constexpr int kLastMonth = 12;
+
 inline constexpr std::array<float, 13> kMonthStartTable = {0,   0,   31,  59,  90,  120, 151,
                                                            181, 212, 243, 273, 304, 334};
 inline constexpr std::array<float, 13> kMonthLengthTable = {0,  31, 28, 31, 30, 31, 30,

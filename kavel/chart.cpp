@@ -24,7 +24,6 @@ constexpr int kLineEndColumn = 66;
 constexpr int kCentreLineColumn = 40;
 constexpr float kLinesPerPage = 11;
 constexpr float kDaysPerWeek = 7;
-constexpr float kLastMonth = 12;
 constexpr std::string_view kFormFeed = "\f";
 constexpr std::string_view kEnterPrompt = " Press ENTER to continue ";
 

@@ -17,7 +17,6 @@ namespace {
 using console::Ending;
 using console::FieldType;
 
-constexpr float kLastMonth = 12;
 constexpr float kLastDay = 31;
 
 struct Prompt {

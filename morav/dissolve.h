@@ -1,8 +1,8 @@
 // The closing grain: every pixel of the active page changed exactly once, in the order of
 // an 18-bit right-shifting register with feedback mask 36AD4 hex that starts at 0 on every
 // call. The order is fixed: the same pixels in the same sequence each time, whatever the
-// surface. The routine has no pacing of its own; the console's presenting rules decide how
-// much of it is seen at a time.
+// surface. Its pace is its own, by the console's clock: kDissolveFrames steps over
+// kDissolveTime, each step ending at its own time.
 #pragma once
 
 #include <chrono>

@@ -5,7 +5,7 @@
 
 extern "C" const char* __lsan_default_suppressions() {
   // The system's D-Bus library, which SDL and libcups open, keeps allocations to the end of
-  // the process (as tests/window/leaks.supp tells the tests).
+  // the process.
   return "leak:libdbus-1.so\n";
 }
 

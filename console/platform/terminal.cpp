@@ -22,7 +22,6 @@
 #include "console/platform/machine.h"
 #include "console/platform/terminal_keys.h"
 #include "console/platform/terminal_terminfo.h"
-#include "console/text_console.h"
 #include "posix/write_all.h"
 
 // Last: curses defines macros that would clash with the console's names.
@@ -425,9 +424,7 @@ void TerminalPlatform::discard_keys() {
 
 bool TerminalPlatform::break_requested() {
   take_input();
-  const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
-  if (found == keys_.end()) return false;
-  keys_.erase(found);
+  if (!keys::take_break(keys_)) return false;
   break_handed_out_ = true;
   return true;
 }
@@ -459,17 +456,8 @@ void TerminalPlatform::sleep(std::chrono::milliseconds duration) {
 
 void TerminalPlatform::report(std::string_view text) {
   session_.leave();
-  std::string shown;
-  for (const char character : text) {
-    const auto byte = static_cast<std::uint8_t>(character);
-    if (byte < 0x80) {
-      shown += character;
-    } else if (session_.unicode()) {
-      shown += cp437_to_utf8(std::string_view(&character, 1));
-    } else {
-      shown += terminal::ascii_fallback(byte);
-    }
-  }
+  const std::string shown =
+      cp437_report_text(text, session_.unicode() ? nullptr : terminal::ascii_fallback);
   std::fflush(stdout);
   posix::write_all(STDOUT_FILENO, shown);
 }

@@ -506,10 +506,7 @@ bool WindowPlatform::wait_for_key_press(milliseconds limit) {
 
 bool WindowPlatform::break_requested() {
   take_events();
-  const auto found = std::find(keys_.begin(), keys_.end(), keys::kCtrlC);
-  if (found == keys_.end()) return false;
-  keys_.erase(found);
-  return true;
+  return keys::take_break(keys_);
 }
 
 // ---- the rest ----
@@ -527,16 +524,7 @@ void WindowPlatform::sleep(milliseconds duration) {
 CalendarDate WindowPlatform::today() { return machine::today(); }
 
 void WindowPlatform::report(std::string_view text) {
-  // Line ends stay line ends: only the characters above ASCII need their code page pictures.
-  std::string shown;
-  for (const char character : text) {
-    if (static_cast<std::uint8_t>(character) < 0x80) {
-      shown += character;
-    } else {
-      shown += cp437_to_utf8(std::string_view(&character, 1));
-    }
-  }
-  std::fputs(shown.c_str(), stderr);
+  std::fputs(cp437_report_text(text).c_str(), stderr);
   std::fflush(stderr);
   // The program ends with the report's status: from here a close ends the waits left, never
   // the program with status 0.

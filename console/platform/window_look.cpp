@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "console/graphics_screen.h"
+
 namespace console::window {
 namespace {
 
@@ -13,17 +15,13 @@ std::uint8_t channel(std::uint8_t value, int high_bit, int low_bit) {
   return static_cast<std::uint8_t>(high * 0xAA + low * 0x55);
 }
 
-constexpr std::array<std::uint8_t, 16> kStandardValues{
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-};
-
 }  // namespace
 
 Rgb rgb_of_adapter_value(std::uint8_t value) {
   return Rgb{channel(value, 2, 5), channel(value, 1, 4), channel(value, 0, 3)};
 }
 
-std::uint8_t standard_adapter_value(int colour) { return kStandardValues[colour & 0x0F]; }
+std::uint8_t standard_adapter_value(int colour) { return kStandardPalette[colour & 0x0F]; }
 
 Rect picture_rect(int window_width, int window_height) {
   if (window_width <= 0 || window_height <= 0) return Rect{};

@@ -68,5 +68,16 @@ TEST(Cp437, UnknownOrMalformedUtf8BecomesQuestionMarks) {
   }
 }
 
+// Control codes below 0x80 are pictures on the screen but line ends and tabs in a report.
+TEST(Cp437, AReportKeepsItsAsciiAndShowsTheRestAsUnicodeOrItsAsciiForm) {
+  const auto as_hash = [](std::uint8_t) { return '#'; };
+  EXPECT_EQ(cp437_report_text("Bad\r\n\tname \xCD\x01"), "Bad\r\n\tname \u2550\x01");
+  EXPECT_EQ(cp437_report_text("\xCD\xCD"
+                              "a\n",
+                              as_hash),
+            "##a\n");
+  EXPECT_EQ(cp437_report_text(""), "");
+}
+
 }  // namespace
 }  // namespace console
