@@ -315,7 +315,7 @@ TEST_F(GraphicsScreenTest, ScrollingMovesTheTextWindowUpOneCellRow) {
   screen.set_pixel(100, 5, 9);    // cell row 1: scrolled away
   screen.set_pixel(100, 330, 2);  // cell row 24: freed
   screen.set_pixel(100, 340, 7);  // cell row 25: outside the window
-  screen.scroll_text_window();
+  screen.scroll_area();
   EXPECT_EQ(lit_pixels(screen), (std::vector<PixelPoint>{{100, 6}, {100, 316}, {100, 340}}));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/platform/scripted.h"
+#include "console/text_console.h"
 
 namespace console {
 namespace {
@@ -82,10 +83,10 @@ class LineEntryTest : public ::testing::Test {
   }
   float ask_number(std::string_view prompt = "Value: ") {
     return std::get<float>(
-        console.input_fields(prompt, QuestionMark::No, LineEnd::NewLine, kOneSingle).front());
+        input_fields(console, prompt, QuestionMark::No, LineEnd::NewLine, kOneSingle).front());
   }
   std::string edited(std::string_view prompt = "") {
-    return console.input_line(prompt, LineEnd::NewLine);
+    return input_line(console, prompt, LineEnd::NewLine);
   }
 
   ScriptedPlatform platform;
@@ -139,7 +140,7 @@ TEST_F(LineEntryTest, EditingKeysChangeTheLine) {
     for (const std::string& key : c.keys) script.key(key);
     script.key(kEnter);
     TextConsole entry_console(script, "test");
-    EXPECT_EQ(entry_console.input_line("", LineEnd::NewLine), c.line);
+    EXPECT_EQ(input_line(entry_console, "", LineEnd::NewLine), c.line);
   }
 }
 
@@ -261,7 +262,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
     } else {
       entry_console.move_cursor(c.row, c.column);
     }
-    EXPECT_EQ(entry_console.input_line("", LineEnd::StayOnLine), c.line);
+    EXPECT_EQ(input_line(entry_console, "", LineEnd::StayOnLine), c.line);
     EXPECT_EQ(entry_console.screen().cursor_row, c.cursor_row);
     EXPECT_EQ(entry_console.screen().cursor_column, c.cursor_column);
     entry_console.print_text("|");
