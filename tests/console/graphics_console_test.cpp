@@ -178,7 +178,7 @@ TEST_F(GraphicsConsoleTest, PrintingFollowsTheTextRulesOfItemsAndEndings) {
   EXPECT_EQ(console.screen().cursor_column, 1);
 }
 
-TEST_F(GraphicsConsoleTest, ANewlineOnRow24ScrollsThePixelsOfTheTextWindow) {
+TEST_F(GraphicsConsoleTest, ANewlineOnRow24ScrollsThePixelsOfTheScrollArea) {
   console.set_screen_mode(ScreenMode::Graphics640x350);
   console.move_cursor(2, 1);
   console.print_text("\xDB");

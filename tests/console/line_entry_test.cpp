@@ -186,11 +186,11 @@ std::vector<std::string> keys_of(std::initializer_list<std::pair<std::string, in
   return keys;
 }
 
-TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnTheScreen) {
+TEST_F(LineEntryTest, EntriesScrollTheScrollAreaWhereverTheyStartAndKeepTheCursorOnTheScreen) {
   using namespace keys;
   const std::string dashes(80, '-');
   const PlacedEntry cases[] = {
-      {"row 25, Home after the window scrolled",
+      {"row 25, Home after the scroll area scrolled",
        25,
        1,
        keys_of({{"a", 80}, {"b", 80}, {kHome, 1}, {"X", 1}}),
@@ -206,7 +206,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
        24,
        10,
        {{23, ""}, {24, std::string(9, 'b') + "|"}, {25, std::string(79, 'a') + "Z"}}},
-      {"row 25, Esc after the window scrolled",
+      {"row 25, Esc after the scroll area scrolled",
        25,
        1,
        keys_of({{"g", 100}, {kEscape, 1}, {"G", 1}}),
@@ -276,7 +276,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
 
 // Found by fuzzing: an entry from the pending-wrap place of row 25, grown by Tabs over two
 // rows and rejected, then asked for again.
-TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheWindow) {
+TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheScrollArea) {
   using namespace keys;
   console.move_cursor(25, 1);
   console.print_text(std::string(80, '-'));
