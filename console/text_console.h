@@ -134,7 +134,6 @@ class TextConsole {
  private:
   friend class ScreenSink;
   friend class LineEntry;
-  class LineEntry;
 
   template <typename Operation>
   void guarded(Location where, Operation&& operation);
