@@ -224,14 +224,14 @@ void GraphicsScreen::paint_cell(int row, int column, std::uint8_t character, int
   changed(active_, top, top + kGlyphHeight - 1);
 }
 
-void GraphicsScreen::scroll_text_window() {
+void GraphicsScreen::scroll_area() {
   std::uint8_t* data = pages_[active_].data();
-  constexpr int kMoved = kTextWindowPixelRows - kGlyphHeight;
+  constexpr int kMoved = kScrollAreaPixelRows - kGlyphHeight;
   std::memmove(data, data + kGlyphHeight * kGraphicsWidth,
                static_cast<std::size_t>(kMoved) * kGraphicsWidth);
   std::memset(data + kMoved * kGraphicsWidth, 0,
               static_cast<std::size_t>(kGlyphHeight) * kGraphicsWidth);
-  changed(active_, 0, kTextWindowPixelRows - 1);
+  changed(active_, 0, kScrollAreaPixelRows - 1);
 }
 
 RowSpan GraphicsScreen::take_changed_rows() {

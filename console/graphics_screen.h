@@ -28,8 +28,8 @@ enum class PutAction { Pset };
 
 inline constexpr int kGraphicsPages = 2;
 inline constexpr int kGraphicsColours = 16;
-// The text window (rows 1..24 of 8x14 cells) in pixel rows.
-inline constexpr int kTextWindowPixelRows = 24 * 14;
+// The scroll area (rows 1..24 of 8x14 cells) in pixel rows.
+inline constexpr int kScrollAreaPixelRows = 24 * 14;
 
 struct PixelPoint {
   int x = 0;
@@ -78,7 +78,7 @@ class GraphicsScreen {
   // The 8x14 cell at row 1..25, column 1..80: the glyph in the colour, the rest colour 0.
   void paint_cell(int row, int column, std::uint8_t character, int colour);
   // Pixel rows 0..335 up by one cell row; the freed bottom cell row takes colour 0.
-  void scroll_text_window();
+  void scroll_area();
 
   // --- presenting ---
   RowSpan take_changed_rows();

@@ -10,6 +10,7 @@
 
 #include "console/line_editor.h"
 #include "console/number_reading.h"
+#include "console/text_console.h"
 
 namespace console {
 
@@ -98,8 +99,8 @@ namespace {
 // Where the characters of an entry stand: its first row from the column where the entry
 // began (81, the pending-wrap place, leaves that row without any), each further row from
 // column 1. A row is taken when the entry first needs it, by the rules of writing a
-// character: the row below; after row 24 or 25, row 24 once the window has scrolled.
-// An entry has at most five rows, so rows in the window never scroll off its top.
+// character: the row below; after row 24 or 25, row 24 once the scroll area has scrolled.
+// An entry has at most five rows, so rows in the scroll area never scroll off its top.
 class EntryRows {
  public:
   EntryRows(int row, int column)
@@ -117,22 +118,22 @@ class EntryRows {
     return {1 + beyond / kColumns, 1 + static_cast<int>(beyond % kColumns)};
   }
 
-  // Takes rows until the first `cells` characters have one; scroll() moves the window up.
+  // Takes rows until the first `cells` characters have one; scroll() moves the scroll area up.
   template <typename Scroll>
   void make_room(std::size_t cells, Scroll&& scroll) {
     if (cells == 0) return;
     const std::size_t needed = cell(cells - 1).row_index + 1;
     while (rows_.size() < needed) {
       const int last = rows_.back();
-      if (last < kWindowRows) {
+      if (last < kScrollAreaRows) {
         rows_.push_back(last + 1);
         continue;
       }
       scroll();
       for (int& row : rows_) {
-        if (row <= kWindowRows) --row;
+        if (row <= kScrollAreaRows) --row;
       }
-      rows_.push_back(kWindowRows);
+      rows_.push_back(kScrollAreaRows);
     }
   }
 
@@ -159,83 +160,108 @@ class EntryRows {
 
 }  // namespace
 
-std::string TextConsole::edit_line() {
-  EntryRows rows(screen_.cursor_row, screen_.cursor_column);
+namespace {
+
+constexpr std::uint8_t kBellCode = 7;  // rung as the screen rings it in printed text
+
+}  // namespace
+
+// The console's side of an entry: its text screen, its keys and its break.
+class LineEntry {
+ public:
+  static std::string edit_line(TextConsole& console);
+  static std::vector<FieldValue> input_fields(TextConsole& console, std::string_view prompt,
+                                              QuestionMark question_mark, LineEnd line_end,
+                                              std::span<const FieldType> fields);
+  static std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end);
+
+ private:
+  static void write(TextConsole& console, std::string_view text) {
+    for (const char c : text) console.put_character(static_cast<std::uint8_t>(c));
+  }
+  static void write_message(TextConsole& console, std::string_view text) {
+    for (const char c : text) console.write_printable(static_cast<std::uint8_t>(c));
+  }
+};
+
+std::string LineEntry::edit_line(TextConsole& console) {
+  const TextScreen& screen = console.text_screen();
+  EntryRows rows(screen.cursor_row(), screen.cursor_column());
   LineEdit edit;
   std::size_t shown = 0;
-  const bool was_visible = screen_.cursor_visible;
-  const int first_line = screen_.cursor_first_line;
-  const int last_line = screen_.cursor_last_line;
+  const CursorStyle before = screen.cursor_style();
 
   auto place_cursor = [&] {
     const auto [row, column] = rows.cursor(edit.position, edit.text.size());
-    screen_.cursor_row = row;
-    screen_.cursor_column = column;
-    dirty_ = true;
+    console.text_to_change().place_cursor(row, column);
   };
   auto redraw = [&] {
-    rows.make_room(edit.text.size(), [this] { scroll_window(); });
-    const std::uint8_t attribute = current_attribute();
+    TextScreen& text = console.text_to_change();
+    rows.make_room(edit.text.size(), [&] { text.scroll_area(); });
     for (std::size_t i = 0; i < std::max(shown, edit.text.size()); ++i) {
       const auto place = rows.cell(i);
       const std::uint8_t character =
           i < edit.text.size() ? static_cast<std::uint8_t>(edit.text[i]) : ' ';
-      screen_.at(rows.row_of(place), place.column) = Cell{character, attribute};
+      text.write_cell(rows.row_of(place), place.column, character);
     }
     shown = edit.text.size();
     place_cursor();
-    screen_.cursor_visible = true;
-    screen_.cursor_first_line = edit.insert_mode == InsertMode::On ? first_line / 2 : first_line;
-    screen_.cursor_last_line = last_line;
+    text.set_cursor_style(
+        {true, edit.insert_mode == InsertMode::On ? before.first_line / 2 : before.first_line,
+         before.last_line});
   };
 
   redraw();
   for (;;) {
-    EditStep step = apply_key(std::move(edit), wait_key());
+    EditStep step = apply_key(std::move(edit), console.wait_key());
     edit = std::move(step.edit);
     if (step.action == EditAction::End) break;
-    if (step.action == EditAction::Break) break_program();
-    if (step.action == EditAction::Bell) platform_.bell();
+    if (step.action == EditAction::Break) console.break_program();
+    if (step.action == EditAction::Bell) console.put_character(kBellCode);
     redraw();
   }
   edit.position = edit.text.size();
   place_cursor();
-  screen_.cursor_visible = was_visible;
-  screen_.cursor_first_line = first_line;
-  screen_.cursor_last_line = last_line;
+  console.text_to_change().set_cursor_style(before);
   return std::move(edit.text);
 }
 
-std::vector<FieldValue> TextConsole::input_fields(std::string_view prompt,
-                                                  QuestionMark question_mark, LineEnd line_end,
-                                                  std::span<const FieldType> fields, Location) {
+std::vector<FieldValue> LineEntry::input_fields(TextConsole& console, std::string_view prompt,
+                                                QuestionMark question_mark, LineEnd line_end,
+                                                std::span<const FieldType> fields) {
   for (;;) {
-    for (const char c : prompt) put_character(static_cast<std::uint8_t>(c));
-    if (question_mark == QuestionMark::Yes) {
-      put_character('?');
-      put_character(' ');
-    }
-    const std::string line = edit_line();
-    if (line_end == LineEnd::NewLine) newline();
+    write(console, prompt);
+    if (question_mark == QuestionMark::Yes) write(console, "? ");
+    const std::string line = edit_line(console);
+    if (line_end == LineEnd::NewLine) console.newline();
     ParsedFields parsed = parse_fields(line, fields);
     if (auto* accepted = std::get_if<std::vector<FieldValue>>(&parsed)) return std::move(*accepted);
     if (std::get<FieldsRejection>(parsed) == FieldsRejection::Overflow) {
-      newline();
-      for (const char c : error_message(error::kOverflow))
-        write_printable(static_cast<std::uint8_t>(c));
+      console.newline();
+      write_message(console, error_message(error::kOverflow));
     }
-    newline();
-    for (const char c : std::string_view("Redo from start"))
-      write_printable(static_cast<std::uint8_t>(c));
-    newline();
+    console.newline();
+    write_message(console, "Redo from start");
+    console.newline();
   }
 }
 
-std::string TextConsole::input_line(std::string_view prompt, LineEnd line_end, Location) {
-  for (const char c : prompt) put_character(static_cast<std::uint8_t>(c));
-  std::string line = edit_line();
-  if (line_end == LineEnd::NewLine) newline();
+std::string LineEntry::input_line(TextConsole& console, std::string_view prompt, LineEnd line_end) {
+  write(console, prompt);
+  std::string line = edit_line(console);
+  if (line_end == LineEnd::NewLine) console.newline();
   return line;
+}
+
+std::vector<FieldValue> input_fields(TextConsole& console, std::string_view prompt,
+                                     QuestionMark question_mark, LineEnd line_end,
+                                     std::span<const FieldType> fields, std::source_location) {
+  return LineEntry::input_fields(console, prompt, question_mark, line_end, fields);
+}
+
+std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end,
+                       std::source_location) {
+  return LineEntry::input_line(console, prompt, line_end);
 }
 
 }  // namespace console

@@ -1,16 +1,36 @@
-// Parsing of an entered line into typed fields, apart from the screen so that it can be
-// tested as a table. A line is accepted only as a whole; a number too large for its field
-// is an Overflow, never a clipped value.
+// Prompted line entry on the console's text screen, and the parsing of an entered line into
+// typed fields (apart from the screen, so that it can be tested as a table). A line is
+// accepted only as a whole; a number too large for its field is an Overflow, never a
+// clipped value. Numbers in a text of the program's own are read by parse_number
+// (number_reading.h).
 #pragma once
 
+#include <source_location>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "console/text_console.h"
-
 namespace console {
+
+class TextConsole;
+
+enum class FieldType { Single, Double, Text };
+using FieldValue = std::variant<float, double, std::string>;
+enum class QuestionMark { No, Yes };
+enum class LineEnd { NewLine, StayOnLine };
+
+// Writes the prompt (and "? " when asked), takes one edited line and reads it as the fields;
+// a line that does not read asks again with "Redo from start" (after "Overflow" for a number
+// too large), so the fields returned are always complete.
+std::vector<FieldValue> input_fields(TextConsole& console, std::string_view prompt,
+                                     QuestionMark question_mark, LineEnd line_end,
+                                     std::span<const FieldType> fields,
+                                     std::source_location where = std::source_location::current());
+// Writes the prompt and returns the edited line as it was typed.
+std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end,
+                       std::source_location where = std::source_location::current());
 
 enum class FieldsRejection { Redo, Overflow };
 

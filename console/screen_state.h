@@ -10,7 +10,7 @@ namespace console {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
-inline constexpr int kWindowRows = 24;
+inline constexpr int kScrollAreaRows = 24;
 
 struct Cell {
   std::uint8_t character = ' ';

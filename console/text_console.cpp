@@ -31,7 +31,7 @@ class ScreenSink final : public PrintSink {
   explicit ScreenSink(TextConsole& console) : console_(console) {}
   int width() const override { return kColumns; }
   bool unlimited() const override { return false; }
-  int column() const override { return console_.screen_.cursor_column; }
+  int column() const override { return console_.text_.cursor_column(); }
   void put(std::uint8_t character) override { console_.put_character(character); }
   void newline() override { console_.newline(); }
 
@@ -45,11 +45,6 @@ TextConsole::TextConsole(Platform& platform, std::string module_name)
       screen_sink_(std::make_unique<ScreenSink>(*this)) {}
 
 TextConsole::~TextConsole() = default;
-
-std::uint8_t TextConsole::current_attribute() const {
-  const int blink = foreground_ >= 16 ? 0x80 : 0;
-  return static_cast<std::uint8_t>(blink | ((background_ & 7) << 4) | (foreground_ & 15));
-}
 
 template <typename Operation>
 void TextConsole::guarded(Location where, Operation&& operation) {
@@ -83,11 +78,7 @@ void TextConsole::guarded(Location where, Operation&& operation) {
 // --- screen ---
 
 void TextConsole::clear_screen(Location where) {
-  guarded(where, [&](Attempt) {
-    clear_window();
-    screen_.cursor_row = 1;
-    screen_.cursor_column = 1;
-  });
+  guarded(where, [&](Attempt) { text_to_change().clear_scroll_area(); });
 }
 
 void TextConsole::move_cursor(Arg row, Arg column, Arg visible, Arg first_line, Arg last_line,
@@ -97,14 +88,15 @@ void TextConsole::move_cursor(Arg row, Arg column, Arg visible, Arg first_line, 
         !in_range(first_line, 0, 31) || !in_range(last_line, 0, 31) || (last_line && !first_line)) {
       raise(error::kIllegalFunctionCall);
     }
-    if (row) screen_.cursor_row = *row;
-    if (column) screen_.cursor_column = *column;
-    if (visible) screen_.cursor_visible = *visible == 1;
+    TextScreen& text = text_to_change();
+    text.place_cursor(row.value_or(text.cursor_row()), column.value_or(text.cursor_column()));
+    CursorStyle style = text.cursor_style();
+    if (visible) style.visible = *visible == 1;
     if (first_line) {
-      screen_.cursor_first_line = *first_line;
-      screen_.cursor_last_line = last_line.value_or(*first_line);
+      style.first_line = *first_line;
+      style.last_line = last_line.value_or(*first_line);
     }
-    dirty_ = true;
+    text.set_cursor_style(style);
   });
 }
 
@@ -114,12 +106,9 @@ void TextConsole::set_color(Arg foreground, Arg background, Arg border, Location
         !in_range(background, 0, 15) || !in_range(border, 0, 15)) {
       raise(error::kIllegalFunctionCall);
     }
-    if (foreground) foreground_ = *foreground;
-    if (background) background_ = *background;
-    if (border) {
-      screen_.border = *border;
-      dirty_ = true;
-    }
+    if (foreground) text_.set_foreground(*foreground);
+    if (background) text_.set_background(*background);
+    if (border) text_to_change().set_border(*border);
   });
 }
 
@@ -142,12 +131,12 @@ void TextConsole::set_screen_mode(std::optional<ScreenMode> mode, Arg active_pag
       mode_ = *mode;
       graphics_.reset();
       if (mode_ == ScreenMode::Text80x25) {
-        foreground_ = 7;
-        background_ = 0;
+        text_.reset_colours();
+        text_.paint_on(nullptr);
+      } else {
+        text_.paint_on(&graphics_);
       }
-      for (auto& row : screen_.cells) row.fill(Cell{' ', current_attribute()});
-      screen_.cursor_row = 1;
-      screen_.cursor_column = 1;
+      text_.clear_all();
     }
     dirty_ = true;
   });
@@ -304,89 +293,21 @@ void TextConsole::print_spaces(Channel channel, int count, Location where) {
   });
 }
 
-// --- the screen, one character at a time ---
+// --- the text screen ---
 
 void TextConsole::put_character(std::uint8_t character) {
-  int& row = screen_.cursor_row;
-  int& column = screen_.cursor_column;
-  switch (character) {
-    case 7: platform_.bell(); return;
-    case 9: do { write_printable(' ');
-      } while ((column - 1) % 8 != 0);
-      return;
-    case 10:
-    case 13: newline(); return;
-    case 11:
-      row = 1;
-      column = 1;
-      break;
-    case 12:
-      clear_window();
-      row = 1;
-      column = 1;
-      break;
-    case 28:
-      if (column < kColumns) {
-        ++column;
-      } else if (row < kWindowRows) {
-        ++row;
-        column = 1;
-      }
-      break;
-    case 29:
-      if (column > 1) {
-        column = std::min(column, kColumns) - 1;
-      } else if (row > 1 && row - 1 <= kWindowRows) {
-        --row;
-        column = kColumns;
-      }
-      break;
-    case 30:
-      if (row > 1) --row;
-      break;
-    case 31:
-      if (row < kWindowRows) ++row;
-      break;
-    default: write_printable(character); return;
+  if (text_.put_character(character) == Bell::Ring) {
+    platform_.bell();
+    return;
   }
   dirty_ = true;
 }
 
 void TextConsole::write_printable(std::uint8_t character) {
-  if (screen_.cursor_column > kColumns) newline();
-  screen_.at(screen_.cursor_row, screen_.cursor_column) = Cell{character, current_attribute()};
-  if (mode_ == ScreenMode::Graphics640x350) {
-    graphics_.paint_cell(screen_.cursor_row, screen_.cursor_column, character, foreground_);
-  }
-  ++screen_.cursor_column;
-  dirty_ = true;
+  text_to_change().write_printable(character);
 }
 
-void TextConsole::newline() {
-  if (screen_.cursor_row >= kWindowRows) {
-    scroll_window();
-    screen_.cursor_row = kWindowRows;
-  } else {
-    ++screen_.cursor_row;
-  }
-  screen_.cursor_column = 1;
-  dirty_ = true;
-}
-
-void TextConsole::scroll_window() {
-  std::move(screen_.cells.begin() + 1, screen_.cells.begin() + kWindowRows, screen_.cells.begin());
-  screen_.cells[kWindowRows - 1].fill(Cell{' ', current_attribute()});
-  if (mode_ == ScreenMode::Graphics640x350) graphics_.scroll_text_window();
-  dirty_ = true;
-}
-
-void TextConsole::clear_window() {
-  for (int row = 0; row < kWindowRows; ++row)
-    screen_.cells[row].fill(Cell{' ', current_attribute()});
-  // The graphics screen clears its whole active page, the bottom cell row included.
-  if (mode_ == ScreenMode::Graphics640x350) graphics_.clear_active_page();
-  dirty_ = true;
-}
+void TextConsole::newline() { text_to_change().newline(); }
 
 // --- presenting and waiting ---
 
@@ -395,7 +316,7 @@ void TextConsole::present_if_due() {
 }
 
 void TextConsole::present_now() {
-  Display display{mode_, &screen_};
+  Display display{mode_, &text_.state()};
   if (mode_ == ScreenMode::Graphics640x350) {
     display.visible_page = &graphics_.page(graphics_.visible_page());
     display.palette = graphics_.palette();
@@ -564,7 +485,7 @@ void TextConsole::close_channels_quietly(EarlyEnd how) {
 }
 
 void TextConsole::newline_if_needed_then_write(std::string_view text) {
-  if (screen_.cursor_column != 1) newline();
+  if (text_.cursor_column() != 1) newline();
   for (const char c : text) write_printable(static_cast<std::uint8_t>(c));
   newline();
 }

@@ -1,18 +1,16 @@
-// The PC text screen as the programs see it: a 25x80 cell grid with a cursor, a 24-row
-// scroll window (row 25 is never scrolled or cleared), colours, print items on the screen
-// or on an OutputChannel, key polling, line entry and the numbered errors; and the graphics
-// screen, on which the same print items paint 8x14 cells.
+// The console as the programs see it: the text screen (a TextScreen) and the graphics
+// screen (a GraphicsScreen), the operations on them with their argument checks, print items
+// on the screen or on an OutputChannel, key polling and the numbered errors. Line entry is
+// in line_entry.h.
 //
-// Invariants: the cursor row is 1..25 and its column 1..81 (81 = pending wrap). Every cell
-// written takes the current attribute. Every failure of an operation goes to the installed
-// error handler; a resolved failure runs the whole operation again, a declined one (or
-// one with no handler, or one raised while a failure is being handled) ends in fatal_stop.
+// Invariants: every failure of an operation goes to the installed error handler; a
+// resolved failure runs the whole operation again, a declined one (or one with no handler,
+// or one raised while a failure is being handled) ends in fatal_stop.
 // The model is pushed to the platform whenever the program waits and at most about 60
 // times a second while it is busy. An empty poll_key with nothing drawn since the last one
 // sleeps on the platform until a key comes, with no timer.
-// The text grid is kept in both modes; in Graphics640x350 every cell written is also painted
-// on the active page, and scrolling and clearing move and clear its pixels. Pixel
-// operations are error 5 on the text screen.
+// The text screen is kept in both modes and paints on the active page in Graphics640x350.
+// Pixel operations are error 5 on the text screen.
 #pragma once
 
 #include <array>
@@ -25,8 +23,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "console/errors.h"
 #include "console/graphics_screen.h"
@@ -34,19 +30,16 @@
 #include "console/output_channel.h"
 #include "console/platform_interface.h"
 #include "console/screen_state.h"
+#include "console/text_screen.h"
 
 namespace console {
 
 enum class Ending { Stay, NewLine, NextZone };
 
-enum class FieldType { Single, Double, Text };
-using FieldValue = std::variant<float, double, std::string>;
-enum class QuestionMark { No, Yes };
-enum class LineEnd { NewLine, StayOnLine };
-
 enum class Resolution { Resolved, Declined };
 class TextConsole;
 class ScreenSink;
+class LineEntry;
 using ErrorHandler = std::function<Resolution(TextConsole&, const DeviceError&)>;
 
 // The channel argument of the print operations: the console itself or an open channel.
@@ -108,7 +101,7 @@ class TextConsole {
   void close_channel(int number, Location where = Location::current());
   void close_all_channels(Location where = Location::current());
 
-  // --- keys, waiting, line entry ---
+  // --- keys and waiting ---
   std::string poll_key();
   // Blocks until a key arrives, the screen shown while it waits; Ctrl+C ends the program.
   std::string wait_key();
@@ -121,11 +114,6 @@ class TextConsole {
   // (0: no limit); the key stays for poll_key. True when a key went down.
   bool wait_for_key(int seconds, Location where = Location::current());
   std::string date_text();  // "MM-DD-YYYY"
-  std::vector<FieldValue> input_fields(std::string_view prompt, QuestionMark question_mark,
-                                       LineEnd line_end, std::span<const FieldType> fields,
-                                       Location where = Location::current());
-  std::string input_line(std::string_view prompt, LineEnd line_end,
-                         Location where = Location::current());
 
   // --- errors and the end ---
   void set_error_handler(ErrorHandler handler);
@@ -133,35 +121,38 @@ class TextConsole {
   [[noreturn]] void end_program(int status);  // closes channels, unwinds to run_program
 
   // --- for presenters and tests ---
-  const ScreenState& screen() const { return screen_; }
+  const ScreenState& screen() const { return text_.state(); }
+  const TextScreen& text_screen() const { return text_; }
   ScreenMode screen_mode() const { return mode_; }
   const GraphicsScreen& graphics() const { return graphics_; }
-  int current_foreground() const { return foreground_; }
-  int current_background() const { return background_; }
-  std::uint8_t current_attribute() const;
+  int current_foreground() const { return text_.foreground(); }
+  int current_background() const { return text_.background(); }
+  std::uint8_t current_attribute() const { return text_.attribute(); }
   Platform& platform() { return platform_; }
   void present_now();
 
  private:
   friend class ScreenSink;
+  friend class LineEntry;
 
   template <typename Operation>
   void guarded(Location where, Operation&& operation);
   [[noreturn]] void break_program();
   void close_channels_quietly(EarlyEnd how);
   void newline_if_needed_then_write(std::string_view text);
-  std::string edit_line();
 
   // Runs one print step on the channel's sink (the screen or a file channel).
   template <typename Step>
   void on_sink(Channel channel, Attempt attempt, Step&& step);
 
-  // Screen writing, in the order of the one-character rules.
+  // Writing on the text screen; each marks the screen for the next present.
   void put_character(std::uint8_t character);
   void write_printable(std::uint8_t character);
   void newline();
-  void scroll_window();
-  void clear_window();
+  TextScreen& text_to_change() {
+    dirty_ = true;
+    return text_;
+  }
   void present_if_due();
   void require_graphics() const;
   template <typename Draw>
@@ -169,11 +160,9 @@ class TextConsole {
 
   Platform& platform_;
   std::string module_name_;
-  ScreenState screen_;
   ScreenMode mode_ = ScreenMode::Text80x25;
   GraphicsScreen graphics_;
-  int foreground_ = 7;
-  int background_ = 0;
+  TextScreen text_;
   std::unique_ptr<ScreenSink> screen_sink_;
   static constexpr int kMaximumChannel = 255;
   std::array<std::unique_ptr<OutputChannel>, kMaximumChannel + 1> channels_;  // [0] unused

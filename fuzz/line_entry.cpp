@@ -3,6 +3,8 @@
 // write; the standard library's assertions of the fuzz build catch a cell written outside
 // the grid. Input: a row byte, a column byte, a byte choosing the entry, then the keys: a
 // 0 byte and the next byte make an extended key, every other byte is an ordinary key.
+#include "console/line_entry.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const unsigned entry = choice % 4;
       if (entry == 0) {
-        const std::string line = console.input_line(prompt, line_end);
+        const std::string line = console::input_line(console, prompt, line_end);
         if (line.size() > 255) std::abort();
       } else {
-        const auto values = console.input_fields(prompt, console::QuestionMark::No, line_end,
-                                                 kFieldLists[entry - 1]);
+        const auto values = console::input_fields(console, prompt, console::QuestionMark::No,
+                                                  line_end, kFieldLists[entry - 1]);
         if (values.size() != kFieldLists[entry - 1].size()) std::abort();
       }
     } catch (const console::ScriptExhausted&) {

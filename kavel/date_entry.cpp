@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/line_entry.h"
 #include "kavel/box.h"
 #include "kavel/calendar.h"
 #include "kavel/colours.h"
@@ -57,8 +58,8 @@ template <typename Value>
 Value ask(console::TextConsole& console, const Prompt& prompt, FieldType type) {
   console.move_cursor(prompt.row, prompt.column);
   const std::array<FieldType, 1> fields{type};
-  const auto values = console.input_fields(prompt.text, console::QuestionMark::No,
-                                           console::LineEnd::NewLine, fields);
+  const auto values = console::input_fields(console, prompt.text, console::QuestionMark::No,
+                                            console::LineEnd::NewLine, fields);
   return std::get<Value>(values.at(0));
 }
 

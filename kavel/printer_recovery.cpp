@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/line_entry.h"
+
 namespace kavel {
 
 namespace {
@@ -19,8 +21,8 @@ console::Resolution device_error_recovery(console::TextConsole& console,
   if (!is_printer_not_ready(error.number)) return console::Resolution::Declined;
   // The answer is not used: the Enter is the confirmation.
   const std::array<console::FieldType, 1> fields{console::FieldType::Text};
-  console.input_fields(kDeviceNotReadyPrompt, console::QuestionMark::No, console::LineEnd::NewLine,
-                       fields);
+  console::input_fields(console, kDeviceNotReadyPrompt, console::QuestionMark::No,
+                        console::LineEnd::NewLine, fields);
   return console::Resolution::Resolved;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/line_entry.h"
 #include "morav/dates.h"
 
 namespace morav {
@@ -10,7 +11,8 @@ std::optional<MonthView> ask_birthday(console::TextConsole& console) {
   console.print_text("", console::Ending::NewLine);
   console.move_cursor({}, {}, {}, 6, 7);  // a thin cursor
   for (;;) {
-    const std::string entry = console.input_line(kBirthdayPrompt, console::LineEnd::NewLine);
+    const std::string entry =
+        console::input_line(console, kBirthdayPrompt, console::LineEnd::NewLine);
     if (entry.empty()) return std::nullopt;
     if (std::optional<MonthView> view = read_birthday(entry, console.date_text())) return view;
   }

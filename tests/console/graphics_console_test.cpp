@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/keys.h"
+#include "console/line_entry.h"
 #include "console/platform/scripted.h"
 #include "console/text_console.h"
 
@@ -155,6 +157,15 @@ TEST_F(GraphicsConsoleTest, PrintedTextSetsEveryPixelOfItsCells) {
   EXPECT_EQ(console.screen().cursor_column, 4);
 }
 
+TEST_F(GraphicsConsoleTest, AnEntryPaintsWhatIsTypedAndWhatIsErased) {
+  console.set_screen_mode(ScreenMode::Graphics640x350);
+  console.set_color(14);
+  platform.type("\xDB\xDB").key(keys::kBackspace).key(keys::kEnter);
+  EXPECT_EQ(input_line(console, "\xDB", LineEnd::StayOnLine), "\xDB");
+  // The prompt, the character kept, the one rubbed out.
+  EXPECT_EQ(active_rows(0, 13, 24, 1)[0], "EEEEEEEEEEEEEEEE........");
+}
+
 TEST_F(GraphicsConsoleTest, PrintingFollowsTheTextRulesOfItemsAndEndings) {
   console.set_screen_mode(ScreenMode::Graphics640x350);
   console.move_cursor(3, 75);
@@ -167,7 +178,7 @@ TEST_F(GraphicsConsoleTest, PrintingFollowsTheTextRulesOfItemsAndEndings) {
   EXPECT_EQ(console.screen().cursor_column, 1);
 }
 
-TEST_F(GraphicsConsoleTest, ANewlineOnRow24ScrollsThePixelsOfTheTextWindow) {
+TEST_F(GraphicsConsoleTest, ANewlineOnRow24ScrollsThePixelsOfTheScrollArea) {
   console.set_screen_mode(ScreenMode::Graphics640x350);
   console.move_cursor(2, 1);
   console.print_text("\xDB");

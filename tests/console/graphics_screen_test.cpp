@@ -310,12 +310,12 @@ TEST_F(GraphicsScreenTest, ACellIsPaintedWholeOverEarlierPixels) {
   EXPECT_EQ(rows[14], "444444444444444444444444");
 }
 
-TEST_F(GraphicsScreenTest, ScrollingMovesTheTextWindowUpOneCellRow) {
+TEST_F(GraphicsScreenTest, ScrollingMovesTheScrollAreaUpOneCellRow) {
   screen.set_pixel(100, 20, 3);   // cell row 2
   screen.set_pixel(100, 5, 9);    // cell row 1: scrolled away
   screen.set_pixel(100, 330, 2);  // cell row 24: freed
-  screen.set_pixel(100, 340, 7);  // cell row 25: outside the window
-  screen.scroll_text_window();
+  screen.set_pixel(100, 340, 7);  // cell row 25: outside the scroll area
+  screen.scroll_area();
   EXPECT_EQ(lit_pixels(screen), (std::vector<PixelPoint>{{100, 6}, {100, 316}, {100, 340}}));
 }
 

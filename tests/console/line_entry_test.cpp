@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/platform/scripted.h"
+#include "console/text_console.h"
 
 namespace console {
 namespace {
@@ -82,10 +83,10 @@ class LineEntryTest : public ::testing::Test {
   }
   float ask_number(std::string_view prompt = "Value: ") {
     return std::get<float>(
-        console.input_fields(prompt, QuestionMark::No, LineEnd::NewLine, kOneSingle).front());
+        input_fields(console, prompt, QuestionMark::No, LineEnd::NewLine, kOneSingle).front());
   }
   std::string edited(std::string_view prompt = "") {
-    return console.input_line(prompt, LineEnd::NewLine);
+    return input_line(console, prompt, LineEnd::NewLine);
   }
 
   ScriptedPlatform platform;
@@ -139,7 +140,7 @@ TEST_F(LineEntryTest, EditingKeysChangeTheLine) {
     for (const std::string& key : c.keys) script.key(key);
     script.key(kEnter);
     TextConsole entry_console(script, "test");
-    EXPECT_EQ(entry_console.input_line("", LineEnd::NewLine), c.line);
+    EXPECT_EQ(input_line(entry_console, "", LineEnd::NewLine), c.line);
   }
 }
 
@@ -185,11 +186,11 @@ std::vector<std::string> keys_of(std::initializer_list<std::pair<std::string, in
   return keys;
 }
 
-TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnTheScreen) {
+TEST_F(LineEntryTest, EntriesScrollTheScrollAreaWhereverTheyStartAndKeepTheCursorOnTheScreen) {
   using namespace keys;
   const std::string dashes(80, '-');
   const PlacedEntry cases[] = {
-      {"row 25, Home after the window scrolled",
+      {"row 25, Home after the scroll area scrolled",
        25,
        1,
        keys_of({{"a", 80}, {"b", 80}, {kHome, 1}, {"X", 1}}),
@@ -205,7 +206,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
        24,
        10,
        {{23, ""}, {24, std::string(9, 'b') + "|"}, {25, std::string(79, 'a') + "Z"}}},
-      {"row 25, Esc after the window scrolled",
+      {"row 25, Esc after the scroll area scrolled",
        25,
        1,
        keys_of({{"g", 100}, {kEscape, 1}, {"G", 1}}),
@@ -261,7 +262,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
     } else {
       entry_console.move_cursor(c.row, c.column);
     }
-    EXPECT_EQ(entry_console.input_line("", LineEnd::StayOnLine), c.line);
+    EXPECT_EQ(input_line(entry_console, "", LineEnd::StayOnLine), c.line);
     EXPECT_EQ(entry_console.screen().cursor_row, c.cursor_row);
     EXPECT_EQ(entry_console.screen().cursor_column, c.cursor_column);
     entry_console.print_text("|");
@@ -275,7 +276,7 @@ TEST_F(LineEntryTest, EntriesScrollTheWindowWhereverTheyStartAndKeepTheCursorOnT
 
 // Found by fuzzing: an entry from the pending-wrap place of row 25, grown by Tabs over two
 // rows and rejected, then asked for again.
-TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheWindow) {
+TEST_F(LineEntryTest, ARejectedEntryThatBeganOnRow25IsAskedAgainInsideTheScrollArea) {
   using namespace keys;
   console.move_cursor(25, 1);
   console.print_text(std::string(80, '-'));

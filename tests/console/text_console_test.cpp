@@ -87,7 +87,7 @@ TEST_F(TextConsoleTest, NextZoneMovesToTheNextFourteenColumnZone) {
   EXPECT_EQ(cursor_column(), 1);
 }
 
-TEST_F(TextConsoleTest, ANewLineOnRow24ScrollsTheWindowButNotRow25) {
+TEST_F(TextConsoleTest, ANewLineOnRow24ScrollsTheScrollAreaButNotRow25) {
   console.move_cursor(25, 1);
   console.print_text("status");
   console.move_cursor(1, 1);
@@ -148,7 +148,7 @@ TEST_F(TextConsoleTest, ControlCodesMoveTheCursorOrClear) {
   EXPECT_EQ(row_text(1), "◘");
 }
 
-TEST_F(TextConsoleTest, CursorMovesStayInsideTheWindow) {
+TEST_F(TextConsoleTest, CursorMovesStayInsideTheScrollArea) {
   console.move_cursor(24, 80);
   console.print_text("\x1c");  // one item at a time: a longer one would not fit in column 80
   console.print_text("\x1f");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/line_entry.h"
 #include "console/platform/run_in_terminal.h"
 #include "console/text_console.h"
 
@@ -58,7 +59,7 @@ int main() {
         console.print_text("COUNT " + std::to_string(count) + " ");
         if (key == "\x05") {
           console.move_cursor(15, 1);
-          const auto answer = console.input_line("LINE? ", console::LineEnd::NewLine);
+          const auto answer = console::input_line(console, "LINE? ", console::LineEnd::NewLine);
           console.move_cursor(16, 1);
           console.print_text("GOT " + answer + " ");
         }

@@ -1,5 +1,5 @@
-# The fatal report is written on the shell's own screen, not the text window: it waits for
-# one key, and the program then ends with the terminal as it was.
+# The fatal report is written on the shell's own screen, not the program's text screen: it
+# waits for one key, and the program then ends with the terminal as it was.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_shell 80 25
@@ -9,7 +9,7 @@ keys C-f
 wait_for '^Hit any key to return to system$'
 screen_text | grep -Eq '^Bad file name in line [0-9]+ of module probe    at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
   fail "no report line"
-[[ $(tm display -p '#{alternate_on}') == 0 ]] || fail "the report is in the text window"
+[[ $(tm display -p '#{alternate_on}') == 0 ]] || fail "the report is on the program's text screen"
 # Keys typed during the short pause before the wait are dropped unseen, so press Up until
 # the program has ended; the rest of its escape sequence must not reach the shell.
 deadline=$((SECONDS + WAIT_LIMIT_S))
