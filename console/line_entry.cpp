@@ -195,7 +195,7 @@ std::string TextConsole::edit_line() {
     edit = std::move(step.edit);
     if (step.action == EditAction::End) break;
     if (step.action == EditAction::Break) break_program();
-    if (step.action == EditAction::Bell) platform_.bell();
+    if (step.action == EditAction::Bell) presenter_.bell();
     redraw();
   }
   edit.position = edit.text.size();
