@@ -23,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/output_channel.h"
 #include "console/platform/printer_job_watch.h"
 #include "console/platform/printer_port.h"
 
