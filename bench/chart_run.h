@@ -1,6 +1,7 @@
-// What the chart benchmarks share: a platform that is nothing but a device (the chart on
-// paper touches neither screen nor keyboard), the long chart they write, and the memory a
-// piece of work grows the process by.
+// What the chart benchmarks share: a machine that is nothing but a device and a presenter
+// that shows nothing (the chart on paper touches neither screen nor keyboard: the keyboard
+// is the scripted one, with no keys), the long chart they write, and the memory a piece of
+// work grows the process by.
 #pragma once
 
 #include <algorithm>
@@ -14,40 +15,42 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform_interface.h"
+#include "console/machine.h"
+#include "console/presenter.h"
 #include "kavel/analysis.h"
 
 namespace bench {
 
 enum class Reports { Dropped, ToStandardError };
 
-class DevicePlatform final : public console::Platform {
+// The machine of a chart on paper: nothing but the device that "LPT1" opens.
+class DeviceMachine final : public console::Machine {
  public:
   using Opener = std::function<std::unique_ptr<console::Device>()>;
-  explicit DevicePlatform(Opener opener, Reports reports = Reports::Dropped)
-      : opener_(std::move(opener)), reports_(reports) {}
+  explicit DeviceMachine(Opener opener) : opener_(std::move(opener)) {}
 
-  void present(const console::Display&) override {}
-  void bell() override {}
-  std::string read_key() override { return ""; }
-  void wait_for_input(std::chrono::milliseconds) override {}
-  void discard_keys() override {}
-  bool wait_for_key_press(std::chrono::milliseconds) override { return false; }
-  std::chrono::milliseconds now() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  }
-  void sleep(std::chrono::milliseconds) override {}
   console::CalendarDate today() override { return {}; }
   std::vector<std::uint8_t> read_file(std::string_view, std::size_t) override { return {}; }
-  void report(std::string_view text) override {
-    if (reports_ == Reports::ToStandardError) std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  void wait_for_any_key_on_report() override {}
   std::unique_ptr<console::Device> open_device(std::string_view) override { return opener_(); }
 
  private:
   Opener opener_;
+};
+
+// The presenter of a chart on paper: it shows nothing, and a fatal report goes to standard
+// error or nowhere.
+class ReportsOnly final : public console::Presenter {
+ public:
+  explicit ReportsOnly(Reports reports = Reports::Dropped) : reports_(reports) {}
+
+  void present(const console::Display&) override {}
+  void bell() override {}
+  void report(std::string_view text) override {
+    if (reports_ == Reports::ToStandardError) std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  void wait_for_any_key_on_report() override {}
+
+ private:
   Reports reports_;
 };
 

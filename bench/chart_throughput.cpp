@@ -16,6 +16,7 @@
 
 #include "bench/chart_run.h"
 #include "console/platform/file_device.h"
+#include "console/platform/scripted.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"
@@ -68,8 +69,10 @@ int main() {
   const std::string chart_path = (folder / "chart").string();
   const std::string reference_path = (folder / "reference").string();
 
-  bench::DevicePlatform platform([&] { return console::devices::open_file_device(chart_path); });
-  console::TextConsole console(platform, "kavel");
+  bench::DeviceMachine machine([&] { return console::devices::open_file_device(chart_path); });
+  bench::ReportsOnly presenter;
+  console::ScriptedKeyboard keyboard;
+  console::TextConsole console(console::Roles{presenter, keyboard, machine}, "kavel");
   const auto write_chart = [&](float days) {
     kavel::AnalysisState state = bench::chart_of(days);
     console.open_channel("LPT1", 1);

@@ -221,10 +221,10 @@ struct Waited {
 
 // Stands between the console and the window. It times what the window shows, sends the
 // keys of the navigation trials at their moments, and can make the machine half as fast:
-// every stretch of the program's own work between two calls to the platform is followed by
+// every stretch of the program's own work between two calls to the window is followed by
 // a spin as long, every call by as long again (a present by sleeping, as the X server's
 // share of it is not ours to spin), while sleeps and waits keep their length.
-class WatchedWindow final : public console::Platform {
+class WatchedWindow final : public console::Presenter, public console::Keyboard {
  public:
   WatchedWindow(console::WindowPlatform& window, XKeyboard& keyboard)
       : window_(window), keyboard_(keyboard) {}
@@ -258,7 +258,7 @@ class WatchedWindow final : public console::Platform {
   const std::vector<Clock::time_point>& present_times() const { return presents_; }
   void forget_presents() { presents_.clear(); }
 
-  // Platform
+  // Presenter and Keyboard
   void present(const console::Display& display) override {
     enter();
     note_title(display);
@@ -311,15 +311,8 @@ class WatchedWindow final : public console::Platform {
     window_.sleep(duration);
     leave();
   }
-  console::CalendarDate today() override { return window_.today(); }
   void report(std::string_view text) override { window_.report(text); }
   void wait_for_any_key_on_report() override { window_.wait_for_any_key_on_report(); }
-  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override {
-    return window_.read_file(name, most_bytes);
-  }
-  std::unique_ptr<console::Device> open_device(std::string_view name) override {
-    return window_.open_device(name);
-  }
 
  private:
   struct Trial {
@@ -575,7 +568,8 @@ void measure_window() {
   XKeyboard keyboard;
   keyboard.focus(x_window_of(SDL_GetWindowFromID(1)));
   WatchedWindow watched(window, keyboard);
-  console::TextConsole console(watched, "morav_bench");
+  console::ScriptedMachine machine;  // the month chart reads no files
+  console::TextConsole console(console::Roles{watched, watched, machine}, "morav_bench");
   console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);
   console.present_now();
   const Waited bare = bare_wait(window, kIdleWait);

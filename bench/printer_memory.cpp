@@ -16,6 +16,7 @@
 #include "bench/chart_run.h"
 #include "console/platform/file_device.h"
 #include "console/platform/printer.h"
+#include "console/platform/scripted.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"
@@ -37,13 +38,13 @@ int main() {
   fs::create_directories(folder);
   const std::string path = (folder / "chart").string();
   Target target = Target::File;
-  bench::DevicePlatform platform(
-      [&]() -> std::unique_ptr<console::Device> {
-        if (target == Target::Printer) return console::open_printer();
-        return console::devices::open_file_device(path);
-      },
-      bench::Reports::ToStandardError);
-  console::TextConsole console(platform, "kavel");
+  bench::DeviceMachine machine([&]() -> std::unique_ptr<console::Device> {
+    if (target == Target::Printer) return console::open_printer();
+    return console::devices::open_file_device(path);
+  });
+  bench::ReportsOnly presenter(bench::Reports::ToStandardError);
+  console::ScriptedKeyboard keyboard;
+  console::TextConsole console(console::Roles{presenter, keyboard, machine}, "kavel");
   bool failed = false;
   const auto write_chart = [&](Target chosen, float days) {
     target = chosen;

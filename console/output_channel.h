@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/device.h"
 #include "console/errors.h"
-#include "console/platform_interface.h"
 
 namespace console {
 

@@ -39,8 +39,10 @@ class ScreenSink final : public PrintSink {
   TextConsole& console_;
 };
 
-TextConsole::TextConsole(Platform& platform, std::string module_name)
-    : platform_(platform),
+TextConsole::TextConsole(Roles roles, std::string module_name)
+    : presenter_(roles.presenter),
+      keyboard_(roles.keyboard),
+      machine_(roles.machine),
       module_name_(std::move(module_name)),
       screen_sink_(std::make_unique<ScreenSink>(*this)) {}
 
@@ -56,7 +58,7 @@ void TextConsole::guarded(Location where, Operation&& operation) {
     } catch (const DeviceError& error) {
       // A Ctrl+C typed while the operation failed wins: the user asked to stop, and a
       // device may have given up waiting because of it.
-      if (platform_.break_requested()) break_program();
+      if (keyboard_.break_requested()) break_program();
       if (!handler_ || handling_error_) fatal_stop(error.number, where);
       handling_error_ = true;
       const Resolution resolution = handler_(*this, error);
@@ -71,7 +73,7 @@ void TextConsole::guarded(Location where, Operation&& operation) {
   }
   if (++operations_since_break_check_ == kOperationsPerBreakCheck) {
     operations_since_break_check_ = 0;
-    if (platform_.break_requested()) break_program();
+    if (keyboard_.break_requested()) break_program();
   }
 }
 
@@ -297,7 +299,7 @@ void TextConsole::print_spaces(Channel channel, int count, Location where) {
 
 void TextConsole::put_character(std::uint8_t character) {
   if (text_.put_character(character) == Bell::Ring) {
-    platform_.bell();
+    presenter_.bell();
     return;
   }
   dirty_ = true;
@@ -312,7 +314,7 @@ void TextConsole::newline() { text_to_change().newline(); }
 // --- presenting and waiting ---
 
 void TextConsole::present_if_due() {
-  if (platform_.now() - last_present_ >= kPresentInterval) present_now();
+  if (keyboard_.now() - last_present_ >= kPresentInterval) present_now();
 }
 
 void TextConsole::present_now() {
@@ -322,13 +324,13 @@ void TextConsole::present_now() {
     display.palette = graphics_.palette();
     display.changed_rows = graphics_.take_changed_rows();
   }
-  platform_.present(display);
+  presenter_.present(display);
   dirty_ = false;
-  last_present_ = platform_.now();
+  last_present_ = keyboard_.now();
 }
 
 std::string TextConsole::poll_key() {
-  std::string key = platform_.read_key();
+  std::string key = keyboard_.read_key();
   if (key.empty()) {
     if (drawn_since_empty_poll_) {
       // A busy program polls between drawing steps: show its progress at the usual rate.
@@ -338,8 +340,8 @@ std::string TextConsole::poll_key() {
       // Nothing drawn since the last empty poll: the program waits. Show everything and
       // sleep until a key comes; a timer here would wake an idle program for nothing.
       if (dirty_) present_now();
-      platform_.wait_for_input(kNoTimeLimit);
-      key = platform_.read_key();
+      keyboard_.wait_for_input(kNoTimeLimit);
+      key = keyboard_.read_key();
     }
   }
   if (key == keys::kCtrlC) break_program();
@@ -362,7 +364,7 @@ std::string TextConsole::wait_key(std::initializer_list<std::string_view> wanted
 
 void TextConsole::pause(std::chrono::milliseconds duration) {
   if (dirty_) present_now();
-  platform_.sleep(duration);
+  keyboard_.sleep(duration);
 }
 
 bool TextConsole::wait_for_key(int seconds, Location where) {
@@ -372,14 +374,14 @@ bool TextConsole::wait_for_key(int seconds, Location where) {
   present_now();
   const std::chrono::milliseconds limit =
       seconds == 0 ? kNoTimeLimit : std::chrono::milliseconds(std::chrono::seconds(seconds));
-  const bool pressed = platform_.wait_for_key_press(limit);
+  const bool pressed = keyboard_.wait_for_key_press(limit);
   // The program goes on after its wait: a poll right after it must not sleep.
   drawn_since_empty_poll_ = true;
   return pressed;
 }
 
 std::string TextConsole::date_text() {
-  const CalendarDate date = platform_.today();
+  const CalendarDate date = machine_.today();
   char text[40];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
   return text;
@@ -397,7 +399,7 @@ void TextConsole::open_channel(std::string_view name, int number, Location where
         channel->kind = ChannelKind::Screen;
       } else if (device->starts_with("LPT")) {
         channel->kind = ChannelKind::File;
-        channel->file = std::make_unique<FileChannel>(platform_.open_device(*device));
+        channel->file = std::make_unique<FileChannel>(machine_.open_device(*device));
       } else if (*device == "KYBD") {
         raise(error::kBadFileMode);  // the keyboard cannot take output
       } else {
@@ -406,7 +408,7 @@ void TextConsole::open_channel(std::string_view name, int number, Location where
     } else {
       if (name.empty()) raise(error::kBadFileName);
       channel->kind = ChannelKind::File;
-      channel->file = std::make_unique<FileChannel>(platform_.open_device(name));
+      channel->file = std::make_unique<FileChannel>(machine_.open_device(name));
     }
     channels_[number] = std::move(channel);
   });
@@ -452,21 +454,21 @@ void TextConsole::fatal_stop(int error_number, Location where) {
   std::string module = module_name_;
   module.resize(std::max<std::size_t>(module.size(), 8), ' ');
   if (dirty_) present_now();
-  platform_.report("\n" + std::string(error_message(error_number)) + " in line " +
-                   std::to_string(where.line()) + " of module " + module + " at address " +
-                   code_position(where) + "\n" + "Hit any key to return to system");
-  platform_.sleep(kFatalPause);
-  platform_.wait_for_any_key_on_report();
-  platform_.report("\n");
+  presenter_.report("\n" + std::string(error_message(error_number)) + " in line " +
+                    std::to_string(where.line()) + " of module " + module + " at address " +
+                    code_position(where) + "\n" + "Hit any key to return to system");
+  keyboard_.sleep(kFatalPause);
+  presenter_.wait_for_any_key_on_report();
+  presenter_.report("\n");
   close_channels_quietly(EarlyEnd::Failure);
   throw ProgramExit{error_number};
 }
 
 void TextConsole::break_program() {
-  platform_.discard_keys();
+  keyboard_.discard_keys();
   newline_if_needed_then_write("*Break*");
   present_now();
-  platform_.report("*Break*\n");
+  presenter_.report("*Break*\n");
   close_channels_quietly(EarlyEnd::Break);
   throw ProgramExit{kBreakStatus};
 }

@@ -6,9 +6,9 @@
 // Invariants: every failure of an operation goes to the installed error handler; a
 // resolved failure runs the whole operation again, a declined one (or one with no handler,
 // or one raised while a failure is being handled) ends in fatal_stop.
-// The model is pushed to the platform whenever the program waits and at most about 60
+// The model is pushed to the presenter whenever the program waits and at most about 60
 // times a second while it is busy. An empty poll_key with nothing drawn since the last one
-// sleeps on the platform until a key comes, with no timer.
+// sleeps on the keyboard until a key comes, with no timer.
 // The text screen is kept in both modes and paints on the active page in Graphics640x350.
 // Pixel operations are error 5 on the text screen.
 #pragma once
@@ -28,7 +28,7 @@
 #include "console/graphics_screen.h"
 #include "console/number_text.h"
 #include "console/output_channel.h"
-#include "console/platform_interface.h"
+#include "console/roles.h"
 #include "console/screen_state.h"
 #include "console/text_screen.h"
 
@@ -54,7 +54,7 @@ class TextConsole {
  public:
   using Location = std::source_location;
 
-  TextConsole(Platform& platform, std::string module_name);
+  TextConsole(Roles roles, std::string module_name);
   ~TextConsole();
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
@@ -101,6 +101,14 @@ class TextConsole {
   void close_channel(int number, Location where = Location::current());
   void close_all_channels(Location where = Location::current());
 
+  // --- files ---
+  // The first bytes of a file of the current directory, at most `most_bytes` of them;
+  // throws DeviceError (53 when there is no such file, 75 for anything but a plain file).
+  // No error handler runs: the caller says what a failure means.
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) {
+    return machine_.read_file(name, most_bytes);
+  }
+
   // --- keys and waiting ---
   std::string poll_key();
   // Blocks until a key arrives, the screen shown while it waits; Ctrl+C ends the program.
@@ -108,8 +116,8 @@ class TextConsole {
   // The same, until one of the wanted keys arrives; every other key is passed over.
   std::string wait_key(std::initializer_list<std::string_view> wanted);
   void pause(std::chrono::milliseconds duration);
-  // The platform's clock, for a program that paces an animation of its own.
-  std::chrono::milliseconds now() { return platform_.now(); }
+  // The keyboard's clock, for a program that paces an animation of its own.
+  std::chrono::milliseconds now() { return keyboard_.now(); }
   // Shows the screen, then waits until a key goes down or the whole seconds have passed
   // (0: no limit); the key stays for poll_key. True when a key went down.
   bool wait_for_key(int seconds, Location where = Location::current());
@@ -128,7 +136,6 @@ class TextConsole {
   int current_foreground() const { return text_.foreground(); }
   int current_background() const { return text_.background(); }
   std::uint8_t current_attribute() const { return text_.attribute(); }
-  Platform& platform() { return platform_; }
   void present_now();
 
  private:
@@ -158,7 +165,9 @@ class TextConsole {
   template <typename Draw>
   void on_page(Location where, Draw&& draw);
 
-  Platform& platform_;
+  Presenter& presenter_;
+  Keyboard& keyboard_;
+  Machine& machine_;
   std::string module_name_;
   ScreenMode mode_ = ScreenMode::Text80x25;
   GraphicsScreen graphics_;

@@ -59,7 +59,7 @@ void load_picture(console::TextConsole& console, std::string_view name, PictureB
   std::vector<std::uint8_t> file;
   int failure = 0;
   try {
-    file = console.platform().read_file(name, kPictureFileMostBytes);
+    file = console.read_file(name, kPictureFileMostBytes);
   } catch (const console::DeviceError& error) {
     failure = error.number;
   }

@@ -60,7 +60,7 @@ int picture_read_error(PictureRead result);
 
 // Reads the named file of the current directory into the buffer, no further than a picture
 // file reaches (kPictureFileMostBytes). Every failure ends the program through fatal_stop:
-// the platform's file errors (53 for a missing file, 75 for anything but a plain file) or
+// the machine's file errors (53 for a missing file, 75 for anything but a plain file) or
 // those of picture_read_error.
 void load_picture(console::TextConsole& console, std::string_view name, PictureBuffer& buffer,
                   console::TextConsole::Location where = console::TextConsole::Location::current());

@@ -5,21 +5,42 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <string>
 
 #include "console/errors.h"
+#include "console/output_channel.h"
 #include "console/platform/file_device.h"
-#include "console/platform/printer.h"
 
-namespace console::machine {
+namespace console {
 
-std::unique_ptr<Device> open_device(std::string_view name, BreakProbe break_typed) {
-  if (is_printer_name(name)) return open_printer(std::move(break_typed));
+SystemMachine::SystemMachine(PrinterOpener open_printer, BreakProbe break_typed)
+    : open_printer_(std::move(open_printer)), break_typed_(std::move(break_typed)) {}
+
+CalendarDate SystemMachine::today() { return machine::today(); }
+
+std::vector<std::uint8_t> SystemMachine::read_file(std::string_view name, std::size_t most_bytes) {
+  return machine::read_file(name, most_bytes);
+}
+
+std::unique_ptr<Device> SystemMachine::open_device(std::string_view name) {
+  if (is_printer_name(name)) {
+    if (!open_printer_) throw DeviceError{error::kDeviceUnavailable};
+    return open_printer_(break_typed_);
+  }
   return devices::open_file_device(name);
 }
 
+bool is_printer_name(std::string_view name) {
+  static constexpr std::array<std::string_view, 3> kPrinters{"LPT1", "LPT2", "LPT3"};
+  return std::any_of(kPrinters.begin(), kPrinters.end(), [&](std::string_view printer) {
+    return same_name_ignoring_case(name, printer);
+  });
+}
+
+namespace machine {
 namespace {
 
 int read_error_number(int error_code) {
@@ -71,4 +92,5 @@ CalendarDate today() {
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-}  // namespace console::machine
+}  // namespace machine
+}  // namespace console

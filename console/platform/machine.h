@@ -1,21 +1,45 @@
-// What every presenter shares of the machine it runs on: the devices that file channels
-// open by name ("LPTn" is the system's printer, any other name a plain file of the current
-// directory), the first bytes of plain files of the current directory, and the local
-// calendar date.
+// The machine every presenter runs on: the devices that file channels open by name ("LPTn"
+// is the system's printer, any other name a plain file of the current directory), the
+// first bytes of plain files of the current directory, and the local calendar date.
+// The printer is not part of it: a program that prints hands its opener in (open_printer
+// of printer.h), so that only such programs link the print service.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "console/device.h"
+#include "console/machine.h"
 #include "console/platform/printer.h"
-#include "console/platform_interface.h"
 
-namespace console::machine {
+namespace console {
 
-// Throws DeviceError. `break_typed` tells the printer when the user has typed Ctrl+C.
-std::unique_ptr<Device> open_device(std::string_view name, BreakProbe break_typed = {});
+// Opens the printer; `break_typed` tells it when the user has typed Ctrl+C.
+using PrinterOpener = std::function<std::unique_ptr<Device>(BreakProbe break_typed)>;
+
+class SystemMachine final : public Machine {
+ public:
+  // With no opener, "LPTn" is refused as device unavailable (68). `break_typed` comes from
+  // the keyboard of the wiring and goes to each printer opened.
+  explicit SystemMachine(PrinterOpener open_printer = {}, BreakProbe break_typed = {});
+
+  CalendarDate today() override;
+  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
+  std::unique_ptr<Device> open_device(std::string_view name) override;
+
+ private:
+  PrinterOpener open_printer_;
+  BreakProbe break_typed_;
+};
+
+// "LPT1", "LPT2" or "LPT3", in either case: the file names that mean the printer.
+bool is_printer_name(std::string_view name);
+
+namespace machine {
 
 // The first bytes of a plain file, at most `most_bytes` of them. Nothing else is read, nor
 // waited for: a FIFO, a device or a folder in the file's place is refused at once. Throws
@@ -25,4 +49,5 @@ std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_byte
 
 CalendarDate today();
 
-}  // namespace console::machine
+}  // namespace machine
+}  // namespace console

@@ -23,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/output_channel.h"
 #include "console/platform/printer_job_watch.h"
 #include "console/platform/printer_port.h"
 
@@ -406,13 +405,6 @@ class CupsPort final : public PrintServicePort {
 
 }  // namespace
 }  // namespace printer
-
-bool is_printer_name(std::string_view name) {
-  static constexpr std::array<std::string_view, 3> kPrinters{"LPT1", "LPT2", "LPT3"};
-  return std::any_of(kPrinters.begin(), kPrinters.end(), [&](std::string_view printer) {
-    return same_name_ignoring_case(name, printer);
-  });
-}
 
 std::unique_ptr<Device> open_printer(BreakProbe break_typed) {
   return printer::open_printer_device(std::make_unique<printer::CupsPort>(std::move(break_typed)),

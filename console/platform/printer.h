@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/platform_interface.h"
+#include "console/device.h"
 
 namespace console {
 
@@ -23,8 +23,5 @@ using BreakProbe = std::function<bool()>;
 // throws DeviceError when the service does not know it or refuses us (see
 // printer_faults.h). Whether the printer is ready is asked with the blocks.
 std::unique_ptr<Device> open_printer(BreakProbe break_typed = {});
-
-// "LPT1", "LPT2" or "LPT3", in either case: the file names that mean the printer.
-bool is_printer_name(std::string_view name);
 
 }  // namespace console

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform_interface.h"
+#include "console/device.h"
 
 namespace console::printer {
 

@@ -10,7 +10,8 @@
 
 namespace console {
 
-int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program) {
+int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program,
+                    const PrinterOpener& open_printer) {
   const std::string name(module_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
@@ -19,8 +20,10 @@ int run_in_terminal(std::string_view module_name, const std::function<int(TextCo
   }
   return run_reporting_failures(name, [&] {
     TerminalSession session;
-    TerminalPlatform platform(session);
-    TextConsole console(platform, name);
+    TerminalPlatform terminal(session);
+    // The printer looks for Ctrl+C while it waits for a print service that does not answer.
+    SystemMachine machine(open_printer, [&terminal] { return terminal.break_typed(); });
+    TextConsole console(Roles{terminal, terminal, machine}, name);
     return program(console);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/platform/machine.h"
 #include "console/platform/run_reporting.h"
 #include "console/platform/window.h"
 
@@ -9,8 +10,9 @@ namespace console {
 
 int run_in_window(std::string_view module_name, const std::function<int(TextConsole&)>& program) {
   return run_reporting_failures(module_name, [&] {
-    WindowPlatform platform(module_name);
-    TextConsole console(platform, std::string(module_name));
+    WindowPlatform window(module_name);
+    SystemMachine machine;
+    TextConsole console(Roles{window, window, machine}, std::string(module_name));
     return program(console);
   });
 }

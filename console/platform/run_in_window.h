@@ -1,5 +1,7 @@
-// Wiring for the window programs: the window's platform and the program's console, built in
-// that order and torn down in reverse, so the window is gone before any message is written.
+// Wiring for the window programs: the window (presenter and keyboard), the system's machine
+// and the program's console, built in that order and torn down in reverse, so the window is
+// gone before any message is written. The window programs do not print: "LPTn" is a device
+// that is not there, and the print service is not linked.
 #pragma once
 
 #include <functional>

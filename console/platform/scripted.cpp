@@ -13,7 +13,7 @@ namespace {
 
 class ScriptedDevice final : public Device {
  public:
-  explicit ScriptedDevice(ScriptedPlatform::DeviceRecord& record) : record_(record) {}
+  explicit ScriptedDevice(ScriptedMachine::DeviceRecord& record) : record_(record) {}
 
   std::size_t write(std::span<const std::uint8_t> bytes) override {
     const int index = record_.writes++;
@@ -32,39 +32,39 @@ class ScriptedDevice final : public Device {
   void close() override { record_.closed = true; }
 
  private:
-  ScriptedPlatform::DeviceRecord& record_;
+  ScriptedMachine::DeviceRecord& record_;
 };
 
 }  // namespace
 
-ScriptedPlatform::ScriptedPlatform(std::vector<std::string> keys)
+ScriptedKeyboard::ScriptedKeyboard(std::vector<std::string> keys)
     : keys_(keys.begin(), keys.end()) {}
 
-ScriptedPlatform& ScriptedPlatform::key(std::string key_text) {
+ScriptedKeyboard& ScriptedKeyboard::key(std::string key_text) {
   keys_.push_back(std::move(key_text));
   return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::key_after(int empty_polls, std::string key_text) {
+ScriptedKeyboard& ScriptedKeyboard::key_after(int empty_polls, std::string key_text) {
   keys_.emplace_back(std::move(key_text), std::max(empty_polls, 0));
   return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::key_when_waiting(std::string key_text) {
+ScriptedKeyboard& ScriptedKeyboard::key_when_waiting(std::string key_text) {
   return key_after(std::numeric_limits<int>::max(), std::move(key_text));
 }
 
-ScriptedPlatform& ScriptedPlatform::type(std::string_view characters) {
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
   for (const char c : characters) keys_.emplace_back(std::string(1, c));
   return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::line(std::string_view characters) {
+ScriptedKeyboard& ScriptedKeyboard::line(std::string_view characters) {
   type(characters);
   return key(keys::kEnter);
 }
 
-void ScriptedPlatform::plan_fault(std::string name, PlannedFault fault) {
+void ScriptedMachine::plan_fault(std::string name, PlannedFault fault) {
   auto& faults = devices_[std::move(name)].faults;
   faults.push_back(fault);
   std::sort(faults.begin(), faults.end(), [](const PlannedFault& a, const PlannedFault& b) {
@@ -72,36 +72,36 @@ void ScriptedPlatform::plan_fault(std::string name, PlannedFault fault) {
   });
 }
 
-void ScriptedPlatform::refuse_open(std::string name, int error_number) {
+void ScriptedMachine::refuse_open(std::string name, int error_number) {
   devices_[std::move(name)].refuse_error = error_number;
 }
 
-void ScriptedPlatform::limit_write(std::string name, std::size_t bytes_per_write) {
+void ScriptedMachine::limit_write(std::string name, std::size_t bytes_per_write) {
   devices_[std::move(name)].write_limit = bytes_per_write;
 }
 
-const std::vector<std::uint8_t>& ScriptedPlatform::device_bytes(const std::string& name) const {
+const std::vector<std::uint8_t>& ScriptedMachine::device_bytes(const std::string& name) const {
   static const std::vector<std::uint8_t> kNone;
   const auto found = devices_.find(name);
   return found == devices_.end() ? kNone : found->second.bytes;
 }
 
-std::string ScriptedPlatform::device_text(const std::string& name) const {
+std::string ScriptedMachine::device_text(const std::string& name) const {
   const auto& bytes = device_bytes(name);
   return std::string(bytes.begin(), bytes.end());
 }
 
-int ScriptedPlatform::device_opens(const std::string& name) const {
+int ScriptedMachine::device_opens(const std::string& name) const {
   const auto found = devices_.find(name);
   return found == devices_.end() ? 0 : found->second.opens;
 }
 
-bool ScriptedPlatform::device_closed(const std::string& name) const {
+bool ScriptedMachine::device_closed(const std::string& name) const {
   const auto found = devices_.find(name);
   return found != devices_.end() && found->second.closed;
 }
 
-void ScriptedPlatform::present(const Display& display) {
+void ScriptedPresenter::present(const Display& display) {
   shown_ = *display.text;
   shown_mode_ = display.mode;
   if (display.mode == ScreenMode::Graphics640x350) {
@@ -112,21 +112,21 @@ void ScriptedPlatform::present(const Display& display) {
   ++presents_;
 }
 
-ScriptedPlatform& ScriptedPlatform::press(std::string key_text) {
+ScriptedKeyboard& ScriptedKeyboard::press(std::string key_text) {
   presses_.emplace_back(std::move(key_text));
   return *this;
 }
 
-ScriptedPlatform& ScriptedPlatform::no_press() {
+ScriptedKeyboard& ScriptedKeyboard::no_press() {
   presses_.emplace_back(std::nullopt);
   return *this;
 }
 
-void ScriptedPlatform::watch_press_waits(std::function<void()> at_each_wait) {
+void ScriptedKeyboard::watch_press_waits(std::function<void()> at_each_wait) {
   at_each_press_wait_ = std::move(at_each_wait);
 }
 
-bool ScriptedPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
+bool ScriptedKeyboard::wait_for_key_press(std::chrono::milliseconds limit) {
   if (at_each_press_wait_) at_each_press_wait_();
   std::optional<std::string> press;
   if (!presses_.empty()) {
@@ -142,16 +142,16 @@ bool ScriptedPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
   return false;
 }
 
-void ScriptedPlatform::add_file(std::string name, std::vector<std::uint8_t> bytes) {
+void ScriptedMachine::add_file(std::string name, std::vector<std::uint8_t> bytes) {
   files_[std::move(name)] = std::move(bytes);
 }
 
-void ScriptedPlatform::refuse_read(std::string name, int error_number) {
+void ScriptedMachine::refuse_read(std::string name, int error_number) {
   read_refusals_[std::move(name)] = error_number;
 }
 
-std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name,
-                                                      std::size_t most_bytes) {
+std::vector<std::uint8_t> ScriptedMachine::read_file(std::string_view name,
+                                                     std::size_t most_bytes) {
   if (const auto refused = read_refusals_.find(name); refused != read_refusals_.end())
     throw DeviceError{refused->second};
   const auto found = files_.find(name);
@@ -161,11 +161,11 @@ std::vector<std::uint8_t> ScriptedPlatform::read_file(std::string_view name,
           bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), most_bytes))};
 }
 
-void ScriptedPlatform::watch_keys(std::function<void()> before_each_key) {
+void ScriptedKeyboard::watch_keys(std::function<void()> before_each_key) {
   before_each_key_ = std::move(before_each_key);
 }
 
-std::string ScriptedPlatform::read_key() {
+std::string ScriptedKeyboard::read_key() {
   if (keys_.empty()) return "";
   if (!key_ready()) {
     --keys_.front().held;
@@ -177,27 +177,27 @@ std::string ScriptedPlatform::read_key() {
   return key;
 }
 
-void ScriptedPlatform::wait_for_input(std::chrono::milliseconds limit) {
+void ScriptedKeyboard::wait_for_input(std::chrono::milliseconds limit) {
   last_wait_limit_ = limit;
   if (keys_.empty()) throw ScriptExhausted();
   keys_.front().held = 0;
   clock_ += std::min(limit, std::chrono::milliseconds(1));
 }
 
-void ScriptedPlatform::discard_keys() { keys_.clear(); }
+void ScriptedKeyboard::discard_keys() { keys_.clear(); }
 
-bool ScriptedPlatform::break_requested() {
+bool ScriptedKeyboard::break_requested() {
   if (!key_ready() || keys_.front().text != keys::kCtrlC) return false;
   keys_.pop_front();
   return true;
 }
 
-void ScriptedPlatform::wait_for_any_key_on_report() {
+void ScriptedKeyboard::take_any_key() {
   if (keys_.empty()) throw ScriptExhausted();
   keys_.pop_front();
 }
 
-std::unique_ptr<Device> ScriptedPlatform::open_device(std::string_view name) {
+std::unique_ptr<Device> ScriptedMachine::open_device(std::string_view name) {
   auto& record = devices_[std::string(name)];
   if (record.refuse_error != 0) throw DeviceError{record.refuse_error};
   ++record.opens;

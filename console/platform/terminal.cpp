@@ -19,7 +19,6 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keys.h"
-#include "console/platform/machine.h"
 #include "console/platform/terminal_keys.h"
 #include "console/platform/terminal_terminfo.h"
 #include "posix/write_all.h"
@@ -480,18 +479,6 @@ void TerminalPlatform::wait_for_any_key_on_report() {
     if (::read(STDIN_FILENO, &byte, 1) <= 0) break;
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &before);
-}
-
-CalendarDate TerminalPlatform::today() { return machine::today(); }
-
-std::vector<std::uint8_t> TerminalPlatform::read_file(std::string_view name,
-                                                      std::size_t most_bytes) {
-  return machine::read_file(name, most_bytes);
-}
-
-std::unique_ptr<Device> TerminalPlatform::open_device(std::string_view name) {
-  // The printer looks for Ctrl+C while it waits for a print service that does not answer.
-  return machine::open_device(name, [this] { return break_typed(); });
 }
 
 }  // namespace console

@@ -20,8 +20,9 @@
 #include <string_view>
 #include <utility>
 
+#include "console/keyboard.h"
 #include "console/platform/terminal_look.h"
-#include "console/platform_interface.h"
+#include "console/presenter.h"
 #include "posix/signal_guard.h"
 
 struct screen;  // curses' SCREEN
@@ -57,7 +58,7 @@ class TerminalSession {
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
 };
 
-class TerminalPlatform final : public Platform {
+class TerminalPlatform final : public Presenter, public Keyboard {
  public:
   explicit TerminalPlatform(TerminalSession& session);
 
@@ -70,16 +71,15 @@ class TerminalPlatform final : public Platform {
   bool break_requested() override;
   std::chrono::milliseconds now() override;
   void sleep(std::chrono::milliseconds duration) override;
-  CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
-  std::unique_ptr<Device> open_device(std::string_view name) override;
+
+  // Whether Ctrl+C has been typed: waiting among the keys, or handed out already. The
+  // wiring hands it to the printer, which then waits less for a print service.
+  bool break_typed();
 
  private:
   void take_input();
-  // Whether Ctrl+C has been typed: waiting among the keys, or handed out already.
-  bool break_typed();
   // Takes input until done() or the limit has passed; true when done.
   bool wait_on_terminal(std::chrono::milliseconds limit, const std::function<bool()>& done);
   void take_key(int result, unsigned code);

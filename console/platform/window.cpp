@@ -14,7 +14,6 @@
 #include "console/errors.h"
 #include "console/glyphs.h"
 #include "console/keys.h"
-#include "console/platform/machine.h"
 #include "console/platform/window_keys.h"
 #include "console/platform/window_look.h"
 
@@ -521,8 +520,6 @@ void WindowPlatform::sleep(milliseconds duration) {
   wait_until([] { return false; }, Clock::now() + duration);
 }
 
-CalendarDate WindowPlatform::today() { return machine::today(); }
-
 void WindowPlatform::report(std::string_view text) {
   std::fputs(cp437_report_text(text).c_str(), stderr);
   std::fflush(stderr);
@@ -556,14 +553,6 @@ void WindowPlatform::wait_for_any_key_on_report() {
   closed_ = false;
   keys_.clear();
   SDL_SetWindowTitle(window_, title_.c_str());
-}
-
-std::vector<std::uint8_t> WindowPlatform::read_file(std::string_view name, std::size_t most_bytes) {
-  return machine::read_file(name, most_bytes);
-}
-
-std::unique_ptr<Device> WindowPlatform::open_device(std::string_view name) {
-  return machine::open_device(name);
 }
 
 }  // namespace console

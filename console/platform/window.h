@@ -26,9 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "console/platform/report_screen.h"
 #include "console/platform/window_scale.h"
-#include "console/platform_interface.h"
+#include "console/presenter.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -45,7 +46,7 @@ struct NoWindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowPlatform final : public Platform {
+class WindowPlatform final : public Presenter, public Keyboard {
  public:
   // Opens the window, titled; throws NoWindowError.
   explicit WindowPlatform(std::string_view title);
@@ -62,11 +63,8 @@ class WindowPlatform final : public Platform {
   bool break_requested() override;
   std::chrono::milliseconds now() override;
   void sleep(std::chrono::milliseconds duration) override;
-  CalendarDate today() override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
-  std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
-  std::unique_ptr<Device> open_device(std::string_view name) override;
 
   // For the benchmark: how often a wait woke without an event to take (blink redraws).
   long timer_wake_ups() const { return timer_wake_ups_; }

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,44 @@ TEST_F(CurrentFolder, OnlyPlainFilesAreReadAndNoFurtherThanAsked) {
     EXPECT_EQ(error_of_reading(refused), error::kPathFileAccessError) << refused;
   EXPECT_EQ(read_file("sparse", kAsked), std::vector<std::uint8_t>(kAsked, 0));
   EXPECT_LT(peak_memory_kb() - peak_before, 64 * 1024);
+}
+
+// A device that keeps what it is given, standing in for the printer.
+class KeptDevice final : public Device {
+ public:
+  std::size_t write(std::span<const std::uint8_t> bytes) override { return bytes.size(); }
+  void close() override {}
+};
+
+// The printer is the wiring's to give: the machine hands it the keyboard's Ctrl+C check and
+// refuses "LPTn" when it has none, while other names stay plain files.
+TEST_F(CurrentFolder, ThePrinterIsOpenedOnlyWhenTheWiringGaveOne) {
+  int break_checks = 0;
+  std::vector<std::string> opened;
+  SystemMachine printing(
+      [&](BreakProbe break_typed) -> std::unique_ptr<Device> {
+        opened.emplace_back("printer");
+        if (break_typed) break_typed();
+        return std::make_unique<KeptDevice>();
+      },
+      [&] { return ++break_checks > 0; });
+  SystemMachine not_printing;
+
+  for (const char* printer : {"LPT1", "lpt2", "Lpt3"}) {
+    EXPECT_NE(printing.open_device(printer), nullptr) << printer;
+    try {
+      not_printing.open_device(printer);
+      ADD_FAILURE() << printer << " opened without a printer";
+    } catch (const DeviceError& error) {
+      EXPECT_EQ(error.number, error::kDeviceUnavailable) << printer;
+    }
+  }
+  EXPECT_EQ(opened.size(), 3U);
+  EXPECT_EQ(break_checks, 3);
+
+  EXPECT_NE(not_printing.open_device("LPT1.TXT"), nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file("LPT1.TXT"));
+  EXPECT_EQ(opened.size(), 3U);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace console::printer {
 namespace {
 
 // A platform with nothing but the printer; Ctrl+C is typed once the test says so.
-class PrinterOnlyPlatform final : public Platform {
+class PrinterOnlyPlatform final : public Presenter, public Keyboard, public Machine {
  public:
   explicit PrinterOnlyPlatform(FakeService& service) : service_(service) {}
   void present(const Display&) override {}
@@ -61,7 +61,7 @@ TEST_P(ChartEnding, PrintsTheJobOnlyOnANormalEndOrAfterBreak) {
   PrinterOnlyPlatform platform(service);
   int status = -1;
   {
-    TextConsole console(platform, "kavel");
+    TextConsole console(Roles{platform, platform, platform}, "kavel");
     const auto chart = [&] {
       console.open_channel("LPT1", 1);
       for (int day = 0; day < 1000; ++day) {
