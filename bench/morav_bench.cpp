@@ -9,14 +9,19 @@
 // and the exit status is 1 when a figure misses its budget.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -37,7 +42,9 @@
 
 // Last: Xlib's macros (None, Status, True...) must not meet the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -622,9 +629,12 @@ bool in_range(double seconds) {
 // renderer, whose present waits for the X server as morav's does.
 class BareWindow {
  public:
-  BareWindow(const char* title, console::window::Size size) {
+  explicit BareWindow(const char* title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    SDL_Rect usable{0, 0, console::window::kShownWidth, console::window::kShownHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const console::window::Size size = console::window::opening_size(usable.w, usable.h);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     renderer_ =
@@ -680,17 +690,9 @@ class BareWindow {
   SDL_Texture* texture_ = nullptr;
 };
 
-console::window::Size opening_size() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-  SDL_Rect usable{0, 0, console::window::kShownWidth, console::window::kShownHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  SDL_Quit();
-  return console::window::opening_size(usable.w, usable.h);
-}
-
 // Key "+" sent to the X server until the bare window has presented its new picture.
 std::vector<double> bare_key_times() {
-  BareWindow bare("morav_bench reference", opening_size());
+  BareWindow bare("morav_bench reference");
   XKeyboard keyboard;
   keyboard.focus(x_window_of(bare.window()));
   bare.show(0xFF000000u);
@@ -748,6 +750,141 @@ void report_month_change(const std::vector<KeyTimes>& finished, const std::vecto
   report("pictures sent to the window per month change at a finished month, most",
          static_cast<double>(most), "pictures", "<= 1 pictures", most <= 1 && !complete.empty(),
          "the bare SDL2 program", 1, "pictures");
+}
+
+// ---- start-up ----
+
+constexpr int kStarts = 5;
+constexpr double kStartUpAllowanceMs = 100;
+constexpr std::chrono::seconds kStartGiveUp{20};
+
+// The bare program of the start-up: its window with a picture in it, until it is ended.
+int run_bare_window() {
+  BareWindow bare("morav");
+  bare.show(0xFFAAAAAAu);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0 && event.type != SDL_QUIT) {
+  }
+  return 0;
+}
+
+int pass_over_x_errors(::Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// Whether the window is on the screen with anything but black in it.
+bool shows_a_picture(::Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+    return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool lit = false;
+  if (image->bits_per_pixel == 32) {
+    for (int y = 0; y < image->height && !lit; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+      for (int x = 0; x < image->width && !lit; ++x) lit = (row[x] & 0xFFFFFFu) != 0;
+    }
+  } else {
+    for (int y = 0; y < image->height && !lit; ++y) {
+      for (int x = 0; x < image->width && !lit; ++x)
+        lit = (XGetPixel(image, x, y) & 0xFFFFFFu) != 0;
+    }
+  }
+  XDestroyImage(image);
+  return lit;
+}
+
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  const auto give_up = Clock::now() + std::chrono::seconds(3);
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+}
+
+// From before the process starts to the moment the X server reports drawing that leaves a
+// picture in one of its windows (the DAMAGE extension, so nothing polls the server).
+double time_start(const std::vector<std::string>& command, const std::string& folder) {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("no X display to watch the start on");
+  int damage_event = 0, damage_error = 0;
+  if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
+    XCloseDisplay(display);
+    throw std::runtime_error("the X server has no DAMAGE extension");
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  std::optional<double> shown;
+  std::string failure;
+  while (!shown && failure.empty()) {
+    if (XPending(display) == 0) {
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      poll(&connection, 1, 100);
+      if (waitpid(pid, nullptr, WNOHANG) == pid)
+        failure = command[0] + " ended before its window showed";
+      if (Clock::now() - start > kStartGiveUp)
+        failure = command[0] + " showed nothing in its window";
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    const auto at = Clock::now();
+    if (event.type == CreateNotify) {
+      XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+      if (shows_a_picture(display, event.xcreatewindow.window)) shown = ms_between(start, at);
+    } else if (event.type == damage_event + XDamageNotify) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      XDamageSubtract(display, damage.damage, None, None);
+      if (shows_a_picture(display, damage.drawable)) shown = ms_between(start, at);
+    }
+  }
+  if (failure.empty() || waitpid(pid, nullptr, WNOHANG) == 0) stop(pid);
+  XCloseDisplay(display);
+  if (!shown) throw std::runtime_error(failure);
+  return *shown;
+}
+
+// morav to its title in its window, beside the bare SDL2 program opening the same window
+// with a picture in it; the two take turns.
+void measure_start_up(const std::string& self) {
+  const auto previous_handler = XSetErrorHandler(pass_over_x_errors);  // windows come and go
+  const std::string folder = std::string(BIORHYTHM_BUILD_DIR) + "/morav";
+  std::vector<double> morav_starts, bare_starts;
+  for (int start = 0; start < kStarts; ++start) {
+    bare_starts.push_back(time_start({self, "--bare-window"}, folder));
+    morav_starts.push_back(time_start({folder + "/morav"}, folder));
+  }
+  XSetErrorHandler(previous_handler);
+  std::string starts = "starts in ms, morav:";
+  for (const double ms : morav_starts)
+    starts += " " + ms_text(ms).substr(0, ms_text(ms).size() - 3);
+  starts += "; the bare SDL2 program:";
+  for (const double ms : bare_starts) starts += " " + ms_text(ms).substr(0, ms_text(ms).size() - 3);
+  note(starts);
+  const double reference = median(bare_starts);
+  const double budget = reference + kStartUpAllowanceMs;
+  report("morav's start to its title in the window, median of " + std::to_string(kStarts),
+         median(morav_starts), "ms",
+         "<= " + ms_text(budget) + " (the reference + " +
+             std::to_string(static_cast<int>(kStartUpAllowanceMs)) + " ms)",
+         median(morav_starts) <= budget,
+         "a bare SDL2 program's start to a picture in the same window", reference, "ms");
 }
 
 void measure_window() {
@@ -815,7 +952,15 @@ void measure_window() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--bare-window") {
+    try {
+      return run_bare_window();
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "morav_bench: %s\n", failure.what());
+      return 2;
+    }
+  }
   // The idle wait's key comes from a second thread with an X connection of its own.
   XInitThreads();
   // A key lost on its way would leave the program waiting for ever.
@@ -827,6 +972,7 @@ int main() {
   }).detach();
   try {
     measure_model();
+    measure_start_up(std::filesystem::canonical("/proc/self/exe").string());
     measure_window();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "morav_bench: %s\n", failure.what());
