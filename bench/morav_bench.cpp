@@ -811,8 +811,15 @@ void stop(pid_t pid) {
 // From before the process starts to the moment the X server reports drawing that leaves a
 // picture in one of its windows (the DAMAGE extension, so nothing polls the server).
 double time_start(const std::vector<std::string>& command, const std::string& folder) {
+  // A server just started may not take connections yet.
   ::Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) throw std::runtime_error("no X display to watch the start on");
+  for (int tries = 0; display == nullptr && tries < 100; ++tries) {
+    std::this_thread::sleep_for(milliseconds(20));
+    display = XOpenDisplay(nullptr);
+  }
+  if (display == nullptr)
+    throw std::runtime_error(std::string("no X display to watch the start on: ") +
+                             XDisplayName(nullptr));
   int damage_event = 0, damage_error = 0;
   if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
     XCloseDisplay(display);
