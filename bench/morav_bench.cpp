@@ -3,19 +3,25 @@
 // shows the next month, the wait at a finished month, and the dissolve's length on this
 // machine and on one simulated at half its speed. Keys go in through the X server (XTest) as
 // a keyboard's would, and a picture counts as shown once the window has handed it to the
-// server. Every line reads
+// server. The reference for a month change is a bare SDL2 program in a window of the same
+// size, showing a new streamed picture per key. Every line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>) <verdict>
 // and the exit status is 1 when a figure misses its budget.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -27,6 +33,7 @@
 #include "bench/best_of.h"
 #include "console/platform/scripted.h"
 #include "console/platform/window.h"
+#include "console/platform/window_look.h"
 #include "console/text_console.h"
 #include "morav/days.h"
 #include "morav/dissolve.h"
@@ -35,7 +42,9 @@
 
 // Last: Xlib's macros (None, Status, True...) must not meet the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -47,6 +56,9 @@ constexpr int kModelRuns = 21;
 constexpr double kModelBudgetMs = 2.0;
 constexpr int kTrials = 40;              // keys while drawing, and as many at a finished month
 constexpr double kFrameBudgetMs = 17.0;  // one frame at 60 Hz, 16.7 ms
+constexpr std::chrono::microseconds kDrawingStretch{10};
+// The window looks for keys about once a millisecond while the program draws.
+constexpr double kKeyReadBudgetMs = 1.5;
 constexpr milliseconds kIdleWait{5000};
 constexpr double kIdleCpuBudgetPercent = 0.1;
 constexpr double kDissolveShortest = 1.0;
@@ -208,9 +220,14 @@ enum class Speed { ThisMachine, HalfAsFast };
 enum class KeyCase { WhileDrawing, AtFinishedMonth };
 
 // A key's way to the screen: sent to the X server, read by the program, its month's first
-// picture presented, and that picture in the window.
+// picture presented, and that picture in the window. At a finished month also: the first
+// picture in the window after the key, the finished month in the window, and how many
+// pictures went to the window on the way.
 struct KeyTimes {
   Clock::time_point sent, picked, presented, shown;
+  Clock::time_point first_change, complete;
+  long renders_at_pickup = 0;
+  long renders = 0;
   double total_ms() const { return ms_between(sent, shown); }
 };
 
@@ -325,6 +342,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     bool title_presented = false;
     long renders_before = 0;
     bool idle = false;
+    bool sent_while_drawing = false;
   };
 
   // ---- half speed ----
@@ -338,7 +356,10 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   }
   void leave() {
     last_leave_ = Clock::now();
-    if (trials_on_) check_shown();
+    if (trials_on_) {
+      note_renders();
+      check_shown();
+    }
   }
   template <typename Call>
   auto doubled(Call call) -> decltype(call()) {
@@ -354,7 +375,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   int polls_per_drawing() const { return 3 * (morav::last_day_x(view_) - morav::kChartLeft + 1); }
   void plan_next_injection() {
     // Anywhere on the curves but their last columns, so the key still finds the drawing.
-    std::uniform_int_distribution<int> column(1, polls_per_drawing() - 64);
+    std::uniform_int_distribution<int> column(1, polls_per_drawing() - 256);
     inject_at_ = column(random_);
   }
   std::string next_title() const { return morav::month_title(*morav::moved_view(view_, "+")); }
@@ -363,12 +384,18 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   // A timed "+" starts a trial; an untimed one only starts a drawing for the next trial.
   enum class Timed { No, Yes };
   void send_plus(Timed timed) {
-    if (timed == Timed::Yes) trial_ = Trial{Clock::now(), next_title()};
+    if (timed == Timed::Yes) {
+      trial_ = Trial{Clock::now(), next_title()};
+      trial_->sent_while_drawing = !waiting_;
+    }
     keyboard_.press(Key::Plus);
   }
 
   void after_read(const std::string& key) {
     if (key.empty()) {
+      // A drawing lasts about as long as a key's way through the X server: the rest of the
+      // one the key was sent into is drawn more slowly, so that the key finds it.
+      if (trial_ && !trial_->key_case && trial_->sent_while_drawing) spin(kDrawingStretch);
       ++polls_since_pickup_;
       if (!waiting_ && !trial_ && count(KeyCase::AtFinishedMonth) >= kTrials &&
           count(KeyCase::WhileDrawing) < kTrials && polls_since_pickup_ >= inject_at_)
@@ -377,9 +404,14 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     }
     if (key == "+") {
       view_ = *morav::moved_view(view_, "+");
-      if (trial_ && !trial_->key_case) {
+      if (trial_ && !trial_->key_case && waiting_ && trial_->sent_while_drawing) {
+        // The drawing ended before its key came: no trial of either kind.
+        trial_.reset();
+        if (++missed_drawings_ > kTrials) throw std::runtime_error("keys never found a drawing");
+      } else if (trial_ && !trial_->key_case) {
         trial_->key_case = waiting_ ? KeyCase::AtFinishedMonth : KeyCase::WhileDrawing;
         trial_->times.picked = Clock::now();
+        trial_->times.renders_at_pickup = window_.renders();
       }
     }
     polls_since_pickup_ = 0;
@@ -399,15 +431,40 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     trial_->renders_before = window_.renders();
   }
 
+  void note_renders() {
+    const long renders = window_.renders();
+    if (renders == renders_seen_) return;
+    renders_seen_ = renders;
+    last_render_at_ = Clock::now();
+    if (trial_ && trial_->key_case && trial_->times.first_change == Clock::time_point{})
+      trial_->times.first_change = last_render_at_;
+  }
+
   void check_shown() {
     if (!trial_ || !trial_->title_presented || window_.renders() <= trial_->renders_before) return;
     trial_->times.shown = Clock::now();
     if (trial_->idle) {
       idle_times_ = trial_->times;  // its sending time is the sender's
+    } else if (*trial_->key_case == KeyCase::WhileDrawing) {
+      drawing_.push_back(trial_->times);
     } else {
-      (*trial_->key_case == KeyCase::WhileDrawing ? drawing_ : finished_).push_back(trial_->times);
+      finished_.push_back(trial_->times);
+      completing_ = finished_.size() - 1;
     }
     trial_.reset();
+  }
+
+  // The program waits: its month is finished, and in the window by the end of the wait's
+  // first look (a picture held back by the window's frame interval goes out then).
+  void note_month_complete() {
+    window_.wait_for_input(milliseconds{0});
+    note_renders();
+    check_shown();
+    if (!completing_) return;
+    KeyTimes& times = finished_[*completing_];
+    times.complete = last_render_at_;
+    times.renders = renders_seen_ - times.renders_at_pickup;
+    completing_.reset();
   }
 
   void wait_at_finished_month() {
@@ -415,11 +472,8 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
       window_.wait_for_input(console::kNoTimeLimit);
       return;
     }
-    if (trial_) {
-      // The month is shown by the time the window waits: a picture held back by the
-      // window's frame interval goes out as its wait begins, before it sleeps.
-      window_.wait_for_input(milliseconds{0});
-      check_shown();
+    if (trial_ || completing_) {
+      note_month_complete();
       if (trial_) throw std::runtime_error("the next month was not shown when the program waited");
     }
     if (count(KeyCase::AtFinishedMonth) < kTrials || count(KeyCase::WhileDrawing) < kTrials) {
@@ -471,6 +525,10 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   std::optional<Trial> trial_;
   std::vector<KeyTimes> drawing_;
   std::vector<KeyTimes> finished_;
+  std::optional<std::size_t> completing_;  // the one of finished_ whose month is being drawn
+  int missed_drawings_ = 0;
+  long renders_seen_ = 0;
+  Clock::time_point last_render_at_;
   bool idle_done_ = false;
   Waited idle_;
   std::atomic<Clock::rep> idle_key_sent_{0};
@@ -556,7 +614,281 @@ bool in_range(double seconds) {
   return seconds >= kDissolveShortest && seconds <= kDissolveLongest;
 }
 
+// ---- the bare SDL2 program beside it ----
+
+// The least an SDL2 program does for a new picture: one streamed texture of the model's
+// size, filled anew and presented once, in a window of the size morav's opens at. The
+// window's pixels as morav has them (no GL texture standing in for them) and the software
+// renderer, whose present waits for the X server as morav's does.
+class BareWindow {
+ public:
+  explicit BareWindow(const char* title) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    SDL_Rect usable{0, 0, console::window::kShownWidth, console::window::kShownHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const console::window::Size size = console::window::opening_size(usable.w, usable.h);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer_ =
+        window_ == nullptr ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    texture_ =
+        renderer_ == nullptr
+            ? nullptr
+            : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                console::kGraphicsWidth, console::kGraphicsHeight);
+    if (texture_ == nullptr) {
+      const std::string cause = SDL_GetError();
+      this->~BareWindow();
+      throw std::runtime_error("the bare SDL2 window: " + cause);
+    }
+  }
+  ~BareWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+  BareWindow(const BareWindow&) = delete;
+  BareWindow& operator=(const BareWindow&) = delete;
+
+  SDL_Window* window() const { return window_; }
+
+  // The whole picture in one colour, letterboxed to 4:3, and presented.
+  void show(std::uint32_t colour) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < console::kGraphicsHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+      std::fill(row, row + console::kGraphicsWidth, colour);
+    }
+    SDL_UnlockTexture(texture_);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const console::window::Rect at = console::window::picture_rect(width, height);
+    const SDL_Rect into{at.x, at.y, at.width, at.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &into);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+// Key "+" sent to the X server until the bare window has presented its new picture.
+std::vector<double> bare_key_times() {
+  BareWindow bare("morav_bench reference");
+  XKeyboard keyboard;
+  keyboard.focus(x_window_of(bare.window()));
+  bare.show(0xFF000000u);
+  std::vector<double> times;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    const auto sent = Clock::now();
+    keyboard.press(Key::Plus);
+    do {
+      if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(SDL_GetError());
+    } while (event.type != SDL_KEYDOWN);
+    bare.show(trial % 2 == 0 ? 0xFF5555FFu : 0xFFFF55FFu);
+    times.push_back(ms_between(sent, Clock::now()));
+  }
+  return times;
+}
+
+std::string ms_text(double ms) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3f ms", ms);
+  return text;
+}
+
+std::vector<double> medians_of(const std::vector<KeyTimes>& keys,
+                               Clock::time_point KeyTimes::*moment) {
+  std::vector<double> times;
+  for (const KeyTimes& key : keys) {
+    if (key.*moment != Clock::time_point{}) times.push_back(ms_between(key.sent, key.*moment));
+  }
+  return times;
+}
+
+void report_month_change(const std::vector<KeyTimes>& finished, const std::vector<double>& bare) {
+  const double reference = median(bare);
+  note("the bare SDL2 program, key to its picture presented: median " + std::to_string(reference) +
+       " ms, worst " + std::to_string(*std::max_element(bare.begin(), bare.end())) + " ms");
+  const std::vector<double> first = medians_of(finished, &KeyTimes::first_change);
+  const std::vector<double> complete = medians_of(finished, &KeyTimes::complete);
+  const std::string what =
+      "the bare SDL2 program's new picture, median of " + std::to_string(bare.size());
+  report("key \"+\" at a finished month to the first change in the window, median of " +
+             std::to_string(first.size()),
+         median(first), "ms", "<= " + ms_text(reference),
+         !first.empty() && median(first) <= reference, what, reference, "ms");
+  report("key \"+\" at a finished month to the whole month in the window, median of " +
+             std::to_string(complete.size()),
+         median(complete), "ms", "<= " + ms_text(1.5 * reference) + " (1.5x the reference)",
+         !complete.empty() && median(complete) <= 1.5 * reference, what, reference, "ms");
+  long most = 0;
+  for (const KeyTimes& key : finished) {
+    if (key.complete != Clock::time_point{}) most = std::max(most, key.renders);
+  }
+  report("pictures sent to the window per month change at a finished month, most",
+         static_cast<double>(most), "pictures", "<= 1 pictures", most <= 1 && !complete.empty(),
+         "the bare SDL2 program", 1, "pictures");
+}
+
+// ---- start-up ----
+
+constexpr int kStarts = 5;
+constexpr double kStartUpAllowanceMs = 100;
+constexpr std::chrono::seconds kStartGiveUp{20};
+
+// The bare program of the start-up: its window with a picture in it, until it is ended.
+int run_bare_window() {
+  BareWindow bare("morav");
+  bare.show(0xFFAAAAAAu);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0 && event.type != SDL_QUIT) {
+  }
+  return 0;
+}
+
+int pass_over_x_errors(::Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// Whether the window is on the screen with anything but black in it.
+bool shows_a_picture(::Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+    return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool lit = false;
+  if (image->bits_per_pixel == 32) {
+    for (int y = 0; y < image->height && !lit; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+      for (int x = 0; x < image->width && !lit; ++x) lit = (row[x] & 0xFFFFFFu) != 0;
+    }
+  } else {
+    for (int y = 0; y < image->height && !lit; ++y) {
+      for (int x = 0; x < image->width && !lit; ++x)
+        lit = (XGetPixel(image, x, y) & 0xFFFFFFu) != 0;
+    }
+  }
+  XDestroyImage(image);
+  return lit;
+}
+
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  const auto give_up = Clock::now() + std::chrono::seconds(3);
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (Clock::now() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+}
+
+// From before the process starts to the moment the X server reports drawing that leaves a
+// picture in one of its windows (the DAMAGE extension, so nothing polls the server).
+double time_start(const std::vector<std::string>& command, const std::string& folder) {
+  // A server just started may not take connections yet.
+  ::Display* display = XOpenDisplay(nullptr);
+  for (int tries = 0; display == nullptr && tries < 100; ++tries) {
+    std::this_thread::sleep_for(milliseconds(20));
+    display = XOpenDisplay(nullptr);
+  }
+  if (display == nullptr)
+    throw std::runtime_error(std::string("no X display to watch the start on: ") +
+                             XDisplayName(nullptr));
+  int damage_event = 0, damage_error = 0;
+  if (XDamageQueryExtension(display, &damage_event, &damage_error) == 0) {
+    XCloseDisplay(display);
+    throw std::runtime_error("the X server has no DAMAGE extension");
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  std::optional<double> shown;
+  std::string failure;
+  while (!shown && failure.empty()) {
+    if (XPending(display) == 0) {
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      poll(&connection, 1, 100);
+      if (waitpid(pid, nullptr, WNOHANG) == pid)
+        failure = command[0] + " ended before its window showed";
+      if (Clock::now() - start > kStartGiveUp)
+        failure = command[0] + " showed nothing in its window";
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    const auto at = Clock::now();
+    if (event.type == CreateNotify) {
+      XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+      if (shows_a_picture(display, event.xcreatewindow.window)) shown = ms_between(start, at);
+    } else if (event.type == damage_event + XDamageNotify) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      XDamageSubtract(display, damage.damage, None, None);
+      if (shows_a_picture(display, damage.drawable)) shown = ms_between(start, at);
+    }
+  }
+  if (failure.empty() || waitpid(pid, nullptr, WNOHANG) == 0) stop(pid);
+  XCloseDisplay(display);
+  if (!shown) throw std::runtime_error(failure);
+  return *shown;
+}
+
+// morav to its title in its window, beside the bare SDL2 program opening the same window
+// with a picture in it; the two take turns.
+void measure_start_up(const std::string& self) {
+  const auto previous_handler = XSetErrorHandler(pass_over_x_errors);  // windows come and go
+  const std::string folder = std::string(BIORHYTHM_BUILD_DIR) + "/morav";
+  std::vector<double> morav_starts, bare_starts;
+  for (int start = 0; start < kStarts; ++start) {
+    bare_starts.push_back(time_start({self, "--bare-window"}, folder));
+    morav_starts.push_back(time_start({folder + "/morav"}, folder));
+  }
+  XSetErrorHandler(previous_handler);
+  std::string starts = "starts in ms, morav:";
+  for (const double ms : morav_starts)
+    starts += " " + ms_text(ms).substr(0, ms_text(ms).size() - 3);
+  starts += "; the bare SDL2 program:";
+  for (const double ms : bare_starts) starts += " " + ms_text(ms).substr(0, ms_text(ms).size() - 3);
+  note(starts);
+  const double reference = median(bare_starts);
+  const double budget = reference + kStartUpAllowanceMs;
+  report("morav's start to its title in the window, median of " + std::to_string(kStarts),
+         median(morav_starts), "ms",
+         "<= " + ms_text(budget) + " (the reference + " +
+             std::to_string(static_cast<int>(kStartUpAllowanceMs)) + " ms)",
+         median(morav_starts) <= budget,
+         "a bare SDL2 program's start to a picture in the same window", reference, "ms");
+}
+
 void measure_window() {
+  const std::vector<double> bare_keys = bare_key_times();
   std::vector<double> round_trips;
   {
     XKeyboard tool;  // before the window is there, so these keys reach no one
@@ -583,8 +915,16 @@ void measure_window() {
   const std::string frame_budget = "<= " + std::to_string(static_cast<int>(kFrameBudgetMs)) + " ms";
   report_keys("key \"+\" while a month is drawn to the next month shown", drawing, frame_budget,
               round_trip);
+  double slowest_read = 0;
+  for (const KeyTimes& key : drawing)
+    slowest_read = std::max(slowest_read, ms_between(key.sent, key.picked));
+  report("key \"+\" while a month is drawn, read by the program, worst of " +
+             std::to_string(drawing.size()),
+         slowest_read, "ms", "<= " + ms_text(kKeyReadBudgetMs), slowest_read <= kKeyReadBudgetMs,
+         "XTest key to the X server and back", round_trip, "ms");
   report_keys("key \"+\" at a finished month to the next month shown", finished, frame_budget,
               round_trip);
+  report_month_change(watched.latencies(KeyCase::AtFinishedMonth), bare_keys);
 
   const Waited idle = watched.idle();
   report("waiting for a key at a finished month, CPU", idle.cpu_percent, "%",
@@ -613,7 +953,15 @@ void measure_window() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--bare-window") {
+    try {
+      return run_bare_window();
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "morav_bench: %s\n", failure.what());
+      return 2;
+    }
+  }
   // The idle wait's key comes from a second thread with an X connection of its own.
   XInitThreads();
   // A key lost on its way would leave the program waiting for ever.
@@ -625,6 +973,7 @@ int main() {
   }).detach();
   try {
     measure_model();
+    measure_start_up(std::filesystem::canonical("/proc/self/exe").string());
     measure_window();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "morav_bench: %s\n", failure.what());

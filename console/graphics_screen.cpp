@@ -92,6 +92,7 @@ void GraphicsScreen::reset() {
 
 void GraphicsScreen::set_background(int display_colour) {
   if (display_colour < 0 || display_colour > 63) refuse();
+  if (palette_[0] == display_colour) return;
   palette_[0] = static_cast<std::uint8_t>(display_colour);
   everything_changed_ = true;
 }

@@ -8,7 +8,8 @@
 // with DeviceError{5} before any pixel changes, as is a colour or page number out of range.
 // get_picture() gives the picture layout that put_picture() draws back, pixel for pixel.
 // take_changed_rows() covers every row of the visible page that changed since the previous
-// call, and everything after a change of visible page or palette.
+// call, and everything after a change of visible page or palette (a setting that changes
+// nothing changes no row).
 #pragma once
 
 #include <array>

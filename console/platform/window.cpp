@@ -28,6 +28,9 @@ constexpr milliseconds kCellBlinkHalfPeriod{533};
 // While the program is busy, a present faster than this only updates the texture; the
 // next present or wait shows it.
 constexpr milliseconds kFrameInterval{16};
+// A busy program polls for keys after every drawing step; the event queue (a read of the X
+// socket) is looked at no more often than this, which a key still waits at most.
+constexpr milliseconds kEventLookInterval{1};
 
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
@@ -379,6 +382,7 @@ void WindowPlatform::toggle_full_screen() {
 // ---- events and waits ----
 
 void WindowPlatform::take_events(OnCloseSeen seen) {
+  last_event_look_ = Clock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) take(event);
   if (seen == OnCloseSeen::kEndNow) end_if_closed();
@@ -474,8 +478,16 @@ void WindowPlatform::wait_until(const std::function<bool()>& done,
   }
 }
 
+void WindowPlatform::take_events_if_due() {
+  if (Clock::now() - last_event_look_ >= kEventLookInterval) {
+    take_events();
+  } else {
+    end_if_closed();
+  }
+}
+
 std::string WindowPlatform::read_key() {
-  take_events();
+  take_events_if_due();
   if (render_pending_) render();
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
@@ -504,7 +516,7 @@ bool WindowPlatform::wait_for_key_press(milliseconds limit) {
 }
 
 bool WindowPlatform::break_requested() {
-  take_events();
+  take_events_if_due();
   return keys::take_break(keys_);
 }
 

@@ -79,6 +79,8 @@ class WindowPlatform final : public Presenter, public Keyboard {
   // does not throw.
   enum class OnCloseSeen { kEndNow, kEndLater };
   void take_events(OnCloseSeen seen = OnCloseSeen::kEndNow);
+  // take_events(), unless the queue was looked at less than a millisecond ago.
+  void take_events_if_due();
   void take(const SDL_Event& event);
   void close_window();
   void end_if_closed();
@@ -104,6 +106,7 @@ class WindowPlatform final : public Presenter, public Keyboard {
   bool repaint_all_ = true;           // bars and picture, after a resize, expose or new bars
   Clock::time_point start_;           // the blink phases count from here
   Clock::time_point last_render_;
+  Clock::time_point last_event_look_;
   bool render_pending_ = false;
   bool has_blinking_cells_ = false;
 

@@ -338,10 +338,20 @@ TEST_F(GraphicsScreenTest, APageSwitchOrAPaletteChangeChangesEverything) {
   RowSpan rows = screen.take_changed_rows();
   EXPECT_EQ(rows.first, 0);
   EXPECT_EQ(rows.last, kGraphicsHeight - 1);
-  screen.set_background(0);
+  screen.set_background(1);
   rows = screen.take_changed_rows();
   EXPECT_EQ(rows.first, 0);
   EXPECT_EQ(rows.last, kGraphicsHeight - 1);
+}
+
+// A month chart sets the background it already has before every drawing: resending the
+// whole old picture for it would hold the new one back.
+TEST_F(GraphicsScreenTest, SettingsThatChangeNothingChangeNoRow) {
+  screen.set_background(9);
+  screen.take_changed_rows();
+  screen.set_background(9);
+  screen.set_pages(0, 0);
+  EXPECT_TRUE(screen.take_changed_rows().empty());
 }
 
 struct Rounding {
