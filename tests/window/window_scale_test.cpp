@@ -33,13 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Table, NearestPixelMap,
 
 TEST(WindowRows, AreThoseShowingThePictureRowsBelowTheRectsTop) {
   const ScaleMaps maps = scale_maps(Rect{0, 10, 5, 5}, 2, 2);  // rows 0 0 1 1 1
-  const RowRange first = window_rows_of(maps, 0, 0);
+  const RowSpan first = window_rows_of(maps, 0, 0);
   EXPECT_EQ(first.first, 10);
   EXPECT_EQ(first.last, 11);
-  const RowRange second = window_rows_of(maps, 1, 1);
+  const RowSpan second = window_rows_of(maps, 1, 1);
   EXPECT_EQ(second.first, 12);
   EXPECT_EQ(second.last, 14);
-  const RowRange both = window_rows_of(maps, 0, 1);
+  const RowSpan both = window_rows_of(maps, 0, 1);
   EXPECT_EQ(both.first, 10);
   EXPECT_EQ(both.last, 14);
 }
@@ -48,7 +48,7 @@ TEST(WindowRows, AreNoneForPictureRowsTheShrunkenRectLeavesOut) {
   const ScaleMaps maps = scale_maps(Rect{0, 3, 2, 2}, 4, 4);  // rows 1 3
   EXPECT_TRUE(window_rows_of(maps, 0, 0).empty());
   EXPECT_TRUE(window_rows_of(maps, 2, 2).empty());
-  const RowRange some = window_rows_of(maps, 0, 2);
+  const RowSpan some = window_rows_of(maps, 0, 2);
   EXPECT_EQ(some.first, 3);
   EXPECT_EQ(some.last, 3);
 }
@@ -59,7 +59,7 @@ TEST(ScaleRows, BlowsThePictureUpIntoItsRectOnly) {
   const std::vector<std::uint32_t> picture{kA, kB, kC, kD};
   std::vector<std::uint32_t> target(25, 0);
   const ScaleMaps maps = scale_maps(Rect{1, 1, 3, 3}, 2, 2);
-  scale_rows(maps, picture.data(), target.data(), 5, RowRange{1, 3});
+  scale_rows(maps, picture.data(), target.data(), 5, RowSpan{1, 3});
   const std::vector<std::uint32_t> expected{
       0, 0,  0,  0,  0,  //
       0, kA, kB, kB, 0,  //
@@ -74,7 +74,7 @@ TEST(ScaleRows, LeavesTheRowsNotAskedForAlone) {
   const std::vector<std::uint32_t> picture{kA, kB, kC, kD};
   std::vector<std::uint32_t> target(12, 0);
   const ScaleMaps maps = scale_maps(Rect{0, 0, 3, 3}, 2, 2);  // rows 0 1 1, columns 0 1 1
-  scale_rows(maps, picture.data(), target.data(), 4, RowRange{2, 2});
+  scale_rows(maps, picture.data(), target.data(), 4, RowSpan{2, 2});
   const std::vector<std::uint32_t> expected{
       0,  0,  0,  0,  //
       0,  0,  0,  0,  //
