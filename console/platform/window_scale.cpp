@@ -1,6 +1,7 @@
 #include "console/platform/window_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace console::window {
@@ -87,43 +88,89 @@ void scale_rows_nearest(const ScaleMaps& maps, const std::uint32_t* picture, std
   }
 }
 
-// Each picture row needed is first scaled across into `across` once; the window rows then
-// blend those rows, or copy one where a window row lies within a single picture row.
+// A window row blends at most two picture rows while the window is at least the picture's
+// height, and those come in order: each picture row is scaled across once, into one of two
+// buffers, and the window rows copy or blend them.
+class RowsAcross {
+ public:
+  RowsAcross(const ScaleMaps& maps, const std::uint32_t* picture)
+      : maps_(maps), picture_(picture), single_(all_single(maps.columns)) {
+    for (auto& buffer : buffers_) buffer.resize(maps.columns.first.size());
+  }
+
+  const std::uint32_t* row(int k) {
+    const std::size_t slot = static_cast<std::size_t>(k) & 1;
+    if (rows_[slot] == k) return buffers_[slot].data();
+    rows_[slot] = k;
+    const Taps& across = maps_.columns;
+    const std::uint32_t* in = picture_ + static_cast<std::ptrdiff_t>(k) * maps_.picture_width;
+    std::uint32_t* out = buffers_[slot].data();
+    const std::size_t width = buffers_[slot].size();
+    if (single_) {
+      for (std::size_t x = 0; x < width; ++x) out[x] = in[across.first[x]];
+    } else {
+      for (std::size_t x = 0; x < width; ++x) {
+        out[x] =
+            blend(in + across.first[x], 1,
+                  &across.weights[static_cast<std::size_t>(across.offset[x])], across.count[x]);
+      }
+    }
+    return out;
+  }
+
+ private:
+  const ScaleMaps& maps_;
+  const std::uint32_t* picture_;
+  bool single_;
+  std::array<std::vector<std::uint32_t>, 2> buffers_;
+  std::array<int, 2> rows_{-1, -1};
+};
+
+void blend_two(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t upper_weight,
+               std::uint32_t lower_weight, std::uint32_t* out, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t a = upper[x];
+    const std::uint32_t b = lower[x];
+    const std::uint32_t red_blue = (a & 0xFF00FFu) * upper_weight + (b & 0xFF00FFu) * lower_weight;
+    const std::uint32_t green = (a & 0x00FF00u) * upper_weight + (b & 0x00FF00u) * lower_weight;
+    out[x] = 0xFF000000u | ((red_blue >> 8) & 0xFF00FFu) | ((green >> 8) & 0x00FF00u);
+  }
+}
+
 void scale_rows_even(const ScaleMaps& maps, const std::uint32_t* picture, std::uint32_t* target,
                      int pitch, RowSpan rows) {
-  const Taps& across = maps.columns;
   const Taps& down = maps.rows;
-  const std::size_t width = across.first.size();
-  const auto row_at = [&](int y) { return static_cast<std::size_t>(y - maps.at.y); };
-  const int first_picture_row = down.first[row_at(rows.first)];
-  const int last_picture_row = down.first[row_at(rows.last)] + down.count[row_at(rows.last)] - 1;
-  thread_local std::vector<std::uint32_t> scaled;
-  scaled.resize(width * static_cast<std::size_t>(last_picture_row - first_picture_row + 1));
-  const bool single_columns = all_single(across);
-  for (int k = first_picture_row; k <= last_picture_row; ++k) {
-    const std::uint32_t* in = picture + static_cast<std::ptrdiff_t>(k) * maps.picture_width;
-    std::uint32_t* out = scaled.data() + static_cast<std::size_t>(k - first_picture_row) * width;
-    if (single_columns) {
-      for (std::size_t x = 0; x < width; ++x) out[x] = in[across.first[x]];
-      continue;
-    }
-    for (std::size_t x = 0; x < width; ++x) {
-      out[x] = blend(in + across.first[x], 1,
-                     &across.weights[static_cast<std::size_t>(across.offset[x])], across.count[x]);
-    }
-  }
+  const std::size_t width = maps.columns.first.size();
+  RowsAcross across(maps, picture);
+  std::vector<std::uint32_t> red_blue;
+  std::vector<std::uint32_t> green;
   for (int y = rows.first; y <= rows.last; ++y) {
-    const std::size_t at = row_at(y);
-    const std::uint32_t* in =
-        scaled.data() + static_cast<std::size_t>(down.first[at] - first_picture_row) * width;
+    const auto at = static_cast<std::size_t>(y - maps.at.y);
+    const int first = down.first[at];
+    const int count = down.count[at];
+    const std::uint16_t* weights = &down.weights[static_cast<std::size_t>(down.offset[at])];
     std::uint32_t* out = target + static_cast<std::ptrdiff_t>(y) * pitch + maps.at.x;
-    if (down.count[at] == 1) {
-      std::memcpy(out, in, width * sizeof(std::uint32_t));
+    if (count == 1) {
+      std::memcpy(out, across.row(first), width * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint16_t* weights = &down.weights[static_cast<std::size_t>(down.offset[at])];
+    if (count == 2) {
+      const std::uint32_t* upper = across.row(first);
+      blend_two(upper, across.row(first + 1), weights[0], weights[1], out, width);
+      continue;
+    }
+    // A window shorter than the picture: many rows to a window row.
+    red_blue.assign(width, 0);
+    green.assign(width, 0);
+    for (int tap = 0; tap < count; ++tap) {
+      const std::uint32_t* in = across.row(first + tap);
+      for (std::size_t x = 0; x < width; ++x) {
+        red_blue[x] += (in[x] & 0xFF00FFu) * weights[tap];
+        green[x] += (in[x] & 0x00FF00u) * weights[tap];
+      }
+    }
     for (std::size_t x = 0; x < width; ++x)
-      out[x] = blend(in + x, static_cast<int>(width), weights, down.count[at]);
+      out[x] = 0xFF000000u | ((red_blue[x] >> 8) & 0xFF00FFu) | ((green[x] >> 8) & 0x00FF00u);
   }
 }
 
