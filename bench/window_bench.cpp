@@ -1,6 +1,6 @@
 // The window under a display of its own (bench/window_bench.sh starts a private Xvfb): the
-// CPU of presenting a changed frame at 1280x960, and the CPU and wake-ups of waiting for a
-// key. Every line reads
+// CPU of presenting a changed frame at 1280x960, scaled evenly beside the same scaled to the
+// nearest pixel, and the CPU and wake-ups of waiting for a key. Every line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>)
 // and the exit status is 1 when one is over its budget.
 #include <SDL.h>
@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,25 +87,59 @@ Waiting wait_for_a_key(console::WindowPlatform& platform, milliseconds length) {
                  static_cast<double>(sleeps() - sleeps_before - 1)};
 }
 
+// The window open now; SDL numbers its windows on.
+bool opened_at_1280x960() {
+  for (Uint32 id = 1; id < 100; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(window, &width, &height);
+      if (width == 1280 && height == 960) return true;
+      std::fprintf(stderr, "window_bench: the window opened at %dx%d, not 1280x960\n", width,
+                   height);
+      return false;
+    }
+  }
+  std::fprintf(stderr, "window_bench: no window\n");
+  return false;
+}
+
+struct Presents {
+  double changed;
+  double unchanged;
+};
+
+// In a window of its own, with MORAV_SCALE as given.
+std::optional<Presents> presents_scaled(const char* scale) {
+  if (scale != nullptr) {
+    setenv("MORAV_SCALE", scale, 1);
+  } else {
+    unsetenv("MORAV_SCALE");
+  }
+  console::WindowPlatform platform("window_bench");
+  if (!opened_at_1280x960()) return std::nullopt;
+  present_cpu_ms(platform, true, 10);  // settle the renderer
+  const double unchanged = present_cpu_ms(platform, false, 100);
+  const double changed = present_cpu_ms(platform, true, 100);
+  return Presents{changed, unchanged};
+}
+
 }  // namespace
 
 int main() {
   try {
-    console::WindowPlatform platform("window_bench");
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
-    if (width != 1280 || height != 960) {
-      std::fprintf(stderr, "window_bench: the window opened at %dx%d, not 1280x960\n", width,
-                   height);
-      return 2;
-    }
-    present_cpu_ms(platform, true, 10);  // settle the renderer
-    const double unchanged = present_cpu_ms(platform, false, 100);
-    const double changed = present_cpu_ms(platform, true, 100);
-    report("present a changed frame at 1280x960, CPU", changed, "ms", 2,
-           "a frame with no row changed", unchanged);
+    const std::optional<Presents> nearest = presents_scaled("nearest");
+    if (!nearest) return 2;
+    const std::optional<Presents> even = presents_scaled(nullptr);
+    if (!even) return 2;
+    report("present a changed frame at 1280x960, CPU", even->changed, "ms", 2,
+           "a frame with no row changed", even->unchanged);
+    report("present a changed frame at 1280x960 scaled evenly, CPU", even->changed, "ms",
+           2 * nearest->changed, "the same scaled to the nearest pixel (budget: twice that)",
+           nearest->changed);
 
+    console::WindowPlatform platform("window_bench");
+    present_cpu_ms(platform, true, 10);  // the graphics screen, settled
     constexpr milliseconds kWait{5000};
     const Waiting plain = wait_for_a_key(platform, kWait);
     console::ScreenState text;

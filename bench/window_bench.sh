@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # bench/window_bench.sh BUILD_DIR [PROGRAM]: a window benchmark (bench/PROGRAM of the build,
 # window_bench unless named) on a private X server (Xvfb picks a free display number itself),
-# its screen big enough that the window opens at 1280x960. -noreset: the programs a benchmark
-# starts one after another must not find the server resetting as the last of them leaves.
+# its screen just big enough that the window opens at 1280x960 (85% of it in steps of 320x240).
+# -noreset: the programs a benchmark starts one after another must not find the server
+# resetting as the last of them leaves.
 set -u
 build=$1
 program=${2:-window_bench}
 command -v Xvfb >/dev/null || { echo "$program: Xvfb is missing (tools/setup installs xvfb)" >&2; exit 2; }
 scratch=$(mktemp -d /tmp/window-bench.XXXXXX)
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1440x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1600x1200x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf -- "$scratch"' EXIT
 for ((tries = 0; tries < 600; tries++)); do

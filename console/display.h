@@ -27,10 +27,19 @@ using GraphicsPage = std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight>;
 // the low-intensity r g b, bits 2..0 the high-intensity R G B).
 using Palette = std::array<std::uint8_t, 16>;
 
+// Rows first..last of a picture or a window.
 struct RowSpan {
   int first = 0;
   int last = -1;  // inclusive; empty when last < first
   bool empty() const { return last < first; }
+  // The least span holding both.
+  RowSpan joined(RowSpan other) const {
+    if (other.empty()) return *this;
+    if (empty()) return other;
+    return RowSpan{first < other.first ? first : other.first,
+                   last > other.last ? last : other.last};
+  }
+  bool operator==(const RowSpan&) const = default;
 };
 
 struct Display {

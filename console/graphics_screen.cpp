@@ -244,12 +244,7 @@ RowSpan GraphicsScreen::take_changed_rows() {
 
 void GraphicsScreen::changed(int page, int first_row, int last_row) {
   RowSpan& rows = changed_rows_[page];
-  if (rows.empty()) {
-    rows = {first_row, last_row};
-  } else {
-    rows.first = std::min(rows.first, first_row);
-    rows.last = std::max(rows.last, last_row);
-  }
+  rows = rows.joined(RowSpan{first_row, last_row});
 }
 
 }  // namespace console

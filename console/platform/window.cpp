@@ -3,17 +3,22 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/glyphs.h"
 #include "console/keys.h"
+#include "console/platform/screen_picture.h"
 #include "console/platform/window_keys.h"
 #include "console/platform/window_look.h"
 
@@ -22,9 +27,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The adapter's blink: the cursor every 16 frames of 60 Hz, blinking cells every 32.
-constexpr milliseconds kCursorHalfPeriod{267};
-constexpr milliseconds kCellBlinkHalfPeriod{533};
 // While the program is busy, a present faster than this only updates the texture; the
 // next present or wait shows it.
 constexpr milliseconds kFrameInterval{16};
@@ -73,42 +75,8 @@ std::string drivers_of_named_displays() {
                       (cause.empty() ? "" : ": " + cause));
 }
 
-std::array<std::uint32_t, 16> colours_of(const Palette& palette) {
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t number = 0; number < colours.size(); ++number) {
-    colours[number] = window::argb_of(window::rgb_of_adapter_value(palette[number]));
-  }
-  return colours;
-}
-
-const std::array<std::uint32_t, 16>& text_colours() {
-  static const auto colours = [] {
-    Palette standard{};
-    for (int colour = 0; colour < 16; ++colour) {
-      standard[static_cast<std::size_t>(colour)] = window::standard_adapter_value(colour);
-    }
-    return colours_of(standard);
-  }();
-  return colours;
-}
-
-bool phase_on(std::chrono::steady_clock::duration since, milliseconds half_period) {
-  return (since / half_period) % 2 == 0;
-}
-
-bool shows_cursor(const ScreenState& screen) {
-  return screen.cursor_visible && screen.cursor_first_line <= screen.cursor_last_line &&
-         screen.cursor_first_line < kGlyphHeight;
-}
-
-bool has_blinking_cells(const ScreenState& screen) {
-  for (const auto& row : screen.cells) {
-    for (const Cell& cell : row) {
-      if (blinks(cell.attribute)) return true;
-    }
-  }
-  return false;
-}
+// How long a note stays in the title.
+constexpr std::chrono::seconds kNoteTime{4};
 
 }  // namespace
 
@@ -155,8 +123,12 @@ void end_on_lost_display_with(std::string_view module_name) {
 }  // namespace
 
 WindowPlatform::WindowPlatform(std::string_view title)
-    : title_(title),
-      frame_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {
+    : scaling_(
+          window::scaling_named(std::getenv("MORAV_SCALE") != nullptr
+                                    ? std::optional<std::string_view>(std::getenv("MORAV_SCALE"))
+                                    : std::nullopt)),
+      title_(title),
+      shown_title_(title) {
   // Ctrl+C in the shell that started us stops us as any program; in the window it is a key.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels (shared memory on X11), not an OpenGL texture standing in for
@@ -195,106 +167,14 @@ WindowPlatform::~WindowPlatform() {
 // ---- the picture ----
 
 void WindowPlatform::present(const Display& display) {
-  if (display.mode != mode_) {
-    mode_ = display.mode;
-    text_drawn_ = false;
-    graphics_drawn_ = false;
-  }
-  if (mode_ == ScreenMode::Text80x25) {
-    wanted_text_ = *display.text;
-    redraw_text();
-    return;
-  }
-  RowSpan rows = display.changed_rows;
-  if (!graphics_drawn_ || display.palette != shown_palette_) rows = RowSpan{0, kGraphicsHeight - 1};
-  rows.first = std::max(rows.first, 0);
-  rows.last = std::min(rows.last, kGraphicsHeight - 1);
-  const auto colours = colours_of(display.palette);
-  const GraphicsPage& page = *display.visible_page;
-  for (int y = rows.first; y <= rows.last; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * kGraphicsWidth;
-    for (std::size_t x = start; x < start + kGraphicsWidth; ++x)
-      frame_[x] = colours[page[x] & 0x0F];
-  }
-  const bool changed = !rows.empty() || bars_adapter_value_ != 0 || !graphics_drawn_;
-  if (bars_adapter_value_ != 0) repaint_all_ = true;
-  shown_palette_ = display.palette;
-  graphics_drawn_ = true;
-  bars_adapter_value_ = 0;
-  send_rows(rows.first, rows.last);
-  if (changed) render_soon();
+  end_note_if_due();
+  show(frame_.compose(display, window::blink_phase_at(Clock::now() - start_)));
 }
 
-void WindowPlatform::redraw_text() {
-  const auto since = Clock::now() - start_;
-  const bool cursor_on = shows_cursor(wanted_text_) && phase_on(since, kCursorHalfPeriod);
-  const bool blink_on = phase_on(since, kCellBlinkHalfPeriod);
-  has_blinking_cells_ = has_blinking_cells(wanted_text_);
-  auto cursor_place = [](const ScreenState& screen) {
-    return std::pair{screen.cursor_row, std::min(screen.cursor_column, kColumns)};
-  };
-  const bool cursor_changed = cursor_on != shown_cursor_on_ ||
-                              cursor_place(wanted_text_) != cursor_place(shown_text_) ||
-                              wanted_text_.cursor_first_line != shown_text_.cursor_first_line ||
-                              wanted_text_.cursor_last_line != shown_text_.cursor_last_line;
-  int first = kRows;
-  int last = -1;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = wanted_text_.at(row, column);
-      const bool new_cursor = cursor_on && cursor_place(wanted_text_) == std::pair{row, column};
-      const bool old_cursor =
-          shown_cursor_on_ && cursor_place(shown_text_) == std::pair{row, column};
-      const bool repaint = !text_drawn_ || cell != shown_text_.at(row, column) ||
-                           (blinks(cell.attribute) && blink_on != shown_blink_on_) ||
-                           (cursor_changed && (new_cursor || old_cursor));
-      if (!repaint) continue;
-      paint_cell(row, column, cell, blink_on, new_cursor);
-      first = std::min(first, row);
-      last = std::max(last, row);
-    }
-  }
-  const std::uint8_t bars = window::standard_adapter_value(wanted_text_.border);
-  const bool changed = last >= 0 || bars != bars_adapter_value_ || !text_drawn_;
-  if (bars != bars_adapter_value_) repaint_all_ = true;
-  shown_text_ = wanted_text_;
-  shown_cursor_on_ = cursor_on;
-  shown_blink_on_ = blink_on;
-  text_drawn_ = true;
-  bars_adapter_value_ = bars;
-  if (last >= 0) send_rows((first - 1) * kGlyphHeight, last * kGlyphHeight - 1);
-  if (changed) render_soon();
-}
-
-void WindowPlatform::paint_cell(int row, int column, const Cell& cell, bool blink_on,
-                                bool with_cursor) {
-  const auto& colours = text_colours();
-  const std::uint32_t foreground = colours[static_cast<std::size_t>(foreground_of(cell.attribute))];
-  const std::uint32_t background = colours[static_cast<std::size_t>(background_of(cell.attribute))];
-  const bool glyph_shown = !blinks(cell.attribute) || blink_on;
-  const Glyph& glyph = cp437_glyphs()[cell.character];
-  const int first_line = wanted_text_.cursor_first_line;
-  const int last_line = wanted_text_.cursor_last_line;
-  for (int line = 0; line < kGlyphHeight; ++line) {
-    const bool cursor_line = with_cursor && line >= first_line && line <= last_line;
-    const unsigned bits = cursor_line   ? 0xFFu
-                          : glyph_shown ? glyph[static_cast<std::size_t>(line)]
-                                        : 0u;
-    std::uint32_t* pixel =
-        &frame_[static_cast<std::size_t>((row - 1) * kGlyphHeight + line) * kGraphicsWidth +
-                static_cast<std::size_t>((column - 1) * kGlyphWidth)];
-    for (int x = 0; x < kGlyphWidth; ++x)
-      pixel[x] = (bits & (0x80u >> x)) != 0 ? foreground : background;
-  }
-}
-
-void WindowPlatform::send_rows(int first, int last) {
-  if (last < first) return;
-  if (unsent_.empty()) {
-    unsent_ = RowSpan{first, last};
-  } else {
-    unsent_ = RowSpan{std::min(unsent_.first, first), std::max(unsent_.last, last)};
-  }
+void WindowPlatform::show(const window::FrameChange& change) {
+  if (change.bars_changed) repaint_all_ = true;
+  unsent_ = unsent_.joined(change.rows);
+  if (change.shows_anew) render_soon();
 }
 
 void WindowPlatform::render_soon() {
@@ -321,7 +201,7 @@ bool WindowPlatform::open_surface() {
     }
   }
   maps_ = window::scale_maps(window::picture_rect(surface_->w, surface_->h), kGraphicsWidth,
-                             kGraphicsHeight);
+                             kGraphicsHeight, scaling_);
   return true;
 }
 
@@ -339,9 +219,9 @@ void WindowPlatform::render() {
     if (!open_surface()) return;  // nothing to draw on now; the next resize or expose retries
   }
   SDL_Surface* target = canvas_ != nullptr ? canvas_ : surface_;
-  window::RowRange rows;
+  RowSpan rows;
   if (repaint_all_) {
-    rows = window::RowRange{maps_.at.y, maps_.at.y + maps_.at.height - 1};
+    rows = RowSpan{maps_.at.y, maps_.at.y + maps_.at.height - 1};
   } else if (!unsent_.empty()) {
     rows = window::window_rows_of(maps_, unsent_.first, unsent_.last);
   }
@@ -351,10 +231,10 @@ void WindowPlatform::render() {
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   if (repaint_all_) {
-    const window::Rgb bars = window::rgb_of_adapter_value(bars_adapter_value_);
+    const window::Rgb bars = window::rgb_of_adapter_value(frame_.bars_adapter_value());
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, bars.red, bars.green, bars.blue));
   }
-  window::scale_rows(maps_, frame_.data(), static_cast<std::uint32_t*>(target->pixels),
+  window::scale_rows(maps_, frame_.pixels().data(), static_cast<std::uint32_t*>(target->pixels),
                      target->pitch / static_cast<int>(sizeof(std::uint32_t)), rows);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect changed{maps_.at.x, rows.first, maps_.at.width, rows.last - rows.first + 1};
@@ -389,15 +269,19 @@ void WindowPlatform::take_events(OnCloseSeen seen) {
 }
 
 void WindowPlatform::end_if_closed() {
-  if (close_pending_) throw ProgramExit{0};
+  if (closing_ == Closing::kEndingProgram) throw ProgramExit{0};
 }
 
 void WindowPlatform::close_window() {
-  if (on_close_ == OnClose::kEndProgram) {
-    close_pending_ = true;
-  } else {
-    closed_ = true;
-  }
+  if (closing_ == Closing::kOpen) closing_ = Closing::kEndingProgram;
+  if (closing_ == Closing::kOnReport) closing_ = Closing::kClosedOnReport;
+}
+
+// The program ends with the report's status: from here a close ends the waits left, never
+// the program with status 0; a close not yet acted on ends them at once.
+void WindowPlatform::show_report_from_now() {
+  if (closing_ == Closing::kOpen) closing_ = Closing::kOnReport;
+  if (closing_ == Closing::kEndingProgram) closing_ = Closing::kClosedOnReport;
 }
 
 void WindowPlatform::take(const SDL_Event& event) {
@@ -419,6 +303,11 @@ void WindowPlatform::take(const SDL_Event& event) {
       }
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
+      if (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL) != 0) {  // the window's, not the program's
+        drop_text_ = true;
+        if (event.key.repeat == 0) save_picture();
+        return;
+      }
       if (event.key.repeat == 0) ++key_presses_;
       if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
         drop_text_ = true;
@@ -439,13 +328,26 @@ void WindowPlatform::take(const SDL_Event& event) {
   }
 }
 
-std::optional<WindowPlatform::Clock::time_point> WindowPlatform::next_blink() const {
-  if (mode_ != ScreenMode::Text80x25 || !text_drawn_) return std::nullopt;
-  const bool cursor = shows_cursor(wanted_text_);
-  if (!cursor && !has_blinking_cells_) return std::nullopt;
-  const milliseconds half = cursor ? kCursorHalfPeriod : kCellBlinkHalfPeriod;
-  const auto since = Clock::now() - start_;
-  return start_ + (since / half + 1) * half;
+std::optional<WindowPlatform::Clock::time_point> WindowPlatform::next_timer() const {
+  std::optional<Clock::time_point> next = note_ends_;
+  if (const auto half = frame_.blink_half_period()) {
+    const auto since = Clock::now() - start_;
+    const Clock::time_point blink = start_ + (since / *half + 1) * *half;
+    if (!next || blink < *next) next = blink;
+  }
+  return next;
+}
+
+void WindowPlatform::end_note_if_due() {
+  if (note_ends_ && Clock::now() >= *note_ends_) {
+    note_ends_.reset();
+    SDL_SetWindowTitle(window_, shown_title_.c_str());
+  }
+}
+
+void WindowPlatform::on_timer() {
+  end_note_if_due();
+  show(frame_.reblink(window::blink_phase_at(Clock::now() - start_)));
 }
 
 void WindowPlatform::wait_until(const std::function<bool()>& done,
@@ -453,10 +355,10 @@ void WindowPlatform::wait_until(const std::function<bool()>& done,
   take_events();
   for (;;) {
     if (render_pending_) render();
-    if (done() || closed_) return;
+    if (done() || closing_ == Closing::kClosedOnReport) return;
     const auto now = Clock::now();
     if (deadline && now >= *deadline) return;
-    std::optional<Clock::time_point> wake = next_blink();
+    std::optional<Clock::time_point> wake = next_timer();
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
     SDL_Event event;
     int got = 0;
@@ -471,10 +373,8 @@ void WindowPlatform::wait_until(const std::function<bool()>& done,
     if (got != 0) {
       take(event);
       take_events();
-    } else {
-      ++timer_wake_ups_;
     }
-    if (mode_ == ScreenMode::Text80x25 && text_drawn_) redraw_text();
+    on_timer();
   }
 }
 
@@ -535,11 +435,7 @@ void WindowPlatform::sleep(milliseconds duration) {
 void WindowPlatform::report(std::string_view text) {
   std::fputs(cp437_report_text(text).c_str(), stderr);
   std::fflush(stderr);
-  // The program ends with the report's status: from here a close ends the waits left, never
-  // the program with status 0.
-  on_close_ = OnClose::kEndWait;
-  closed_ = closed_ || close_pending_;
-  close_pending_ = false;
+  show_report_from_now();
   // And in the window, where the user looks.
   write_report(report_screen_, text);
   present(Display{ScreenMode::Text80x25, &report_screen_});
@@ -548,23 +444,74 @@ void WindowPlatform::report(std::string_view text) {
                                    ? text.size()
                                    : text.find_first_not_of('\n')));
   line = line.substr(0, line.find('\n'));
-  if (!line.empty()) {
-    SDL_SetWindowTitle(window_, (title_ + ": " + cp437_to_utf8(line) + " (press a key)").c_str());
-  }
+  if (!line.empty()) set_title(title_ + ": " + cp437_to_utf8(line) + " (press a key)");
 }
 
 void WindowPlatform::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
-  on_close_ = OnClose::kEndWait;
-  closed_ = closed_ || close_pending_;  // a close not yet acted on ends this wait at once
-  close_pending_ = false;
+  show_report_from_now();
   discard_keys();
   const long before = key_presses_;
   wait_until([&] { return key_presses_ > before; }, std::nullopt);
-  on_close_ = OnClose::kEndProgram;
-  closed_ = false;
+  closing_ = Closing::kOpen;
   keys_.clear();
-  SDL_SetWindowTitle(window_, title_.c_str());
+  set_title(title_);
+}
+
+void WindowPlatform::set_title(std::string title) {
+  shown_title_ = std::move(title);
+  if (!note_ends_) SDL_SetWindowTitle(window_, shown_title_.c_str());
+}
+
+void WindowPlatform::note_in_title(const std::string& note) {
+  note_ends_ = Clock::now() + kNoteTime;
+  SDL_SetWindowTitle(window_, (title_ + ": " + note).c_str());
+}
+
+// At model resolution, under a name of its own: an earlier picture of the same second is
+// kept, not overwritten.
+void WindowPlatform::save_picture() {
+  const std::optional<std::string> folder =
+      pictures_folder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+  if (!folder) {
+    note_in_title("no folder for the picture (set HOME or XDG_PICTURES_DIR)");
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = picture_file_name(title_, local);
+  const std::vector<std::uint8_t> png =
+      png_of(frame_.pixels().data(), kGraphicsWidth, kGraphicsHeight);
+  std::string path;
+  int file = -1;
+  for (int copy = 1; copy <= 99 && file < 0; ++copy) {
+    path =
+        *folder + "/" +
+        (copy == 1 ? name : name.substr(0, name.size() - 4) + "-" + std::to_string(copy) + ".png");
+    file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file < 0 && errno != EEXIST) break;
+  }
+  if (file < 0) {
+    note_in_title("cannot save the picture in " + *folder + ": " + std::strerror(errno));
+    return;
+  }
+  std::size_t written = 0;
+  while (written < png.size()) {
+    const ssize_t wrote = ::write(file, png.data() + written, png.size() - written);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    written += static_cast<std::size_t>(wrote);
+  }
+  const int write_error = written < png.size() ? errno : 0;
+  if (::close(file) != 0 && written == png.size()) written = 0;
+  if (written < png.size()) {
+    ::unlink(path.c_str());
+    note_in_title("cannot save the picture " + path + ": " +
+                  std::strerror(write_error != 0 ? write_error : EIO));
+    return;
+  }
+  note_in_title("picture saved as " + path);
 }
 
 }  // namespace console

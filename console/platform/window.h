@@ -1,9 +1,11 @@
 // The PC display and keyboard in a window of its own, through SDL2: the text screen (80x25
 // cells of the 8x14 glyphs, the blinking cursor in the shape move_cursor gives, blinking
 // attributes, the border colour in the bars around) or the visible graphics page in its
-// palette. The 640x350 picture keeps the 4:3 shape of the original display, is scaled to
-// the nearest pixel and letterboxed; the window opens at a whole multiple of 640x480,
-// resizes, and Alt+Enter toggles full screen. Closing the window ends the program with
+// palette, as window_frame composes it. The 640x350 picture keeps the 4:3 shape of the
+// original display, is scaled evenly (MORAV_SCALE=nearest: to the nearest pixel) and
+// letterboxed; the window opens at the largest step of 320x240 that fits 85% of the display,
+// resizes, and Alt+Enter toggles full screen. Ctrl+F5 saves the picture as a PNG in the
+// user's pictures folder and says so in the title. Closing the window ends the program with
 // status 0, at once when it waits or reads keys, else at its next look at the keyboard;
 // losing the X server ends the process at once (kDisplayLostStatus). A wait sleeps in SDL
 // until an event comes; the only timer is the blink, which runs only while a cursor or a
@@ -11,9 +13,9 @@
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the window shows it but for the rows in `unsent_`, or not at all while
-// `repaint_all_` is set. We scale to the nearest pixel ourselves and send the window only the
-// rows that changed: the GPU-less renderer stretching the whole picture every frame costs
-// many times more. Key texts are queued in the order the keys went down.
+// `repaint_all_` is set. We scale ourselves and send the window only the rows that changed:
+// the GPU-less renderer stretching the whole picture every frame costs many times more. Key
+// texts are queued in the order the keys went down.
 #pragma once
 
 #include <chrono>
@@ -28,6 +30,7 @@
 
 #include "console/keyboard.h"
 #include "console/platform/report_screen.h"
+#include "console/platform/window_frame.h"
 #include "console/platform/window_scale.h"
 #include "console/presenter.h"
 
@@ -66,13 +69,19 @@ class WindowPlatform final : public Presenter, public Keyboard {
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
 
-  // For the benchmark: how often a wait woke without an event to take (blink redraws).
-  long timer_wake_ups() const { return timer_wake_ups_; }
   // For the benchmark: how many pictures have reached the window so far.
   long renders() const { return renders_; }
 
  private:
-  enum class OnClose { kEndProgram, kEndWait };
+  // What closing the window does: end the program (at once in a wait or read, else at the
+  // next look at the keyboard: a present does not throw), or, once a report is shown, end
+  // the waits left while the report's own status stands.
+  enum class Closing {
+    kOpen,            // a close ends the program
+    kEndingProgram,   // closed: the program ends at its next look
+    kOnReport,        // a report is shown: a close ends the waits only
+    kClosedOnReport,  // closed with a report shown: every wait ends at once
+  };
   using Clock = std::chrono::steady_clock;
 
   // A close seen while presenting ends the program at the next read or wait: a present
@@ -84,50 +93,45 @@ class WindowPlatform final : public Presenter, public Keyboard {
   void take(const SDL_Event& event);
   void close_window();
   void end_if_closed();
+  void show_report_from_now();
   // Handles events until done() or the deadline; none = no deadline.
   void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
-  std::optional<Clock::time_point> next_blink() const;
-  void redraw_text();
-  void paint_cell(int row, int column, const Cell& cell, bool blink_on, bool with_cursor);
-  void send_rows(int first, int last);
+  // The next moment the picture or the title changes by itself; none = none comes.
+  std::optional<Clock::time_point> next_timer() const;
+  void on_timer();
+  void show(const window::FrameChange& change);
   bool open_surface();
   void close_surface();
   void render();
   void render_soon();
   void toggle_full_screen();
+  void save_picture();
+  void set_title(std::string title);
+  void note_in_title(const std::string& note);
+  void end_note_if_due();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own; none after a resize until we draw
   SDL_Surface* canvas_ = nullptr;   // ours, 32-bit, when the window's pixels are not
-  window::ScaleMaps maps_;          // for the size of surface_
-  std::string title_;
-  std::vector<std::uint32_t> frame_;  // 640x350
-  RowSpan unsent_;                    // picture rows the window does not show yet
-  bool repaint_all_ = true;           // bars and picture, after a resize, expose or new bars
-  Clock::time_point start_;           // the blink phases count from here
+  window::Scaling scaling_ = window::Scaling::kEven;
+  window::ScaleMaps maps_;   // for the size of surface_
+  std::string title_;        // the program's
+  std::string shown_title_;  // the title but for a note: the program's, or the report's
+  std::optional<Clock::time_point> note_ends_;  // a note in the title until then
+  window::WindowFrame frame_;
+  RowSpan unsent_;           // picture rows the window does not show yet
+  bool repaint_all_ = true;  // bars and picture, after a resize, expose or new bars
+  Clock::time_point start_;  // the blink phases count from here
   Clock::time_point last_render_;
   Clock::time_point last_event_look_;
   bool render_pending_ = false;
-  bool has_blinking_cells_ = false;
 
-  ScreenMode mode_ = ScreenMode::Text80x25;
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
-  ScreenState wanted_text_;                            // the text screen last presented
-  ScreenState shown_text_;                             // what the frame shows of it
-  bool shown_cursor_on_ = false;                       // the cursor is in the frame
-  bool shown_blink_on_ = true;                         // blinking cells show their character
-  bool text_drawn_ = false;                            // the frame holds a text screen at all
-  Palette shown_palette_{};
-  bool graphics_drawn_ = false;
-  std::uint8_t bars_adapter_value_ = 0;
 
   std::deque<std::string> keys_;
   long key_presses_ = 0;
   bool drop_text_ = false;  // the text input of a key already given as a key text
-  OnClose on_close_ = OnClose::kEndProgram;
-  bool closed_ = false;         // the window closed during a wait that it ends
-  bool close_pending_ = false;  // the window closed: the program ends
-  long timer_wake_ups_ = 0;
+  Closing closing_ = Closing::kOpen;
   long renders_ = 0;
 };
 

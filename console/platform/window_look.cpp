@@ -37,10 +37,12 @@ Rect picture_rect(int window_width, int window_height) {
 }
 
 Size opening_size(int display_width, int display_height) {
-  const int by_width = display_width * 8 / 10 / kShownWidth;
-  const int by_height = display_height * 8 / 10 / kShownHeight;
-  const int multiple = std::max(1, std::min(by_width, by_height));
-  return Size{kShownWidth * multiple, kShownHeight * multiple};
+  constexpr int kStepWidth = kShownWidth / 2;
+  constexpr int kStepHeight = kShownHeight / 2;
+  const int by_width = static_cast<int>(display_width * 85LL / 100 / kStepWidth);
+  const int by_height = static_cast<int>(display_height * 85LL / 100 / kStepHeight);
+  const int steps = std::max(2, std::min(by_width, by_height));
+  return Size{kStepWidth * steps, kStepHeight * steps};
 }
 
 }  // namespace console::window

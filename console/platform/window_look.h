@@ -50,7 +50,7 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// The largest whole multiple of 640x480 within 80% of the usable display area, at least
+// The largest 4:3 size in steps of 320x240 within 85% of the usable display area, at least
 // 640x480 (a small display gets that, and the window manager may shrink it).
 Size opening_size(int display_width, int display_height);
 

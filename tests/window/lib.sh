@@ -48,6 +48,8 @@ start_x() {
   export DISPLAY=:$(head -n 1 "$SCRATCH/display")
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
+  # The checks read model pixels at their centres: whole blocks of them, unblended.
+  export MORAV_SCALE=nearest
 }
 
 # start_demo ARGS...: the demo with its output in $SCRATCH/out; WINDOW is its window.

@@ -87,18 +87,18 @@ struct OpeningCase {
 
 class OpeningWindow : public testing::TestWithParam<OpeningCase> {};
 
-TEST_P(OpeningWindow, IsTheLargestWholeMultipleWithinEightyPercent) {
+TEST_P(OpeningWindow, IsTheLargestStepOf320x240WithinEightyFivePercent) {
   const auto& opening = GetParam();
   EXPECT_EQ(opening_size(opening.display_width, opening.display_height), opening.size)
       << opening.display_width << "x" << opening.display_height;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpeningWindow,
-                         testing::Values(  // 80% of 1080 is 864: one 480 only
-                             OpeningCase{1920, 1080, {640, 480}},
-                             OpeningCase{2560, 1440, {1280, 960}},
-                             OpeningCase{3840, 2160, {1920, 1440}},
-                             OpeningCase{1280, 1024, {640, 480}},
+                         testing::Values(  // 85% of 1080 is 918: three 240s
+                             OpeningCase{1920, 1080, {960, 720}},
+                             OpeningCase{2560, 1440, {1600, 1200}},
+                             OpeningCase{3840, 2160, {2240, 1680}},
+                             OpeningCase{1280, 1024, {960, 720}},
                              OpeningCase{1600, 1200, {1280, 960}},
                              OpeningCase{800, 600, {640, 480}}, OpeningCase{320, 200, {640, 480}}));
 
