@@ -243,7 +243,7 @@ struct Waited {
 // share of it is not ours to spin), while sleeps and waits keep their length.
 class WatchedWindow final : public console::Presenter, public console::Keyboard {
  public:
-  WatchedWindow(console::WindowPlatform& window, XKeyboard& keyboard)
+  WatchedWindow(console::WindowPresenter& window, XKeyboard& keyboard)
       : window_(window), keyboard_(keyboard) {}
 
   void set_speed(Speed speed) {
@@ -510,7 +510,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     window_.wait_for_input(console::kNoTimeLimit);
   }
 
-  console::WindowPlatform& window_;
+  console::WindowPresenter& window_;
   XKeyboard& keyboard_;
   Speed speed_ = Speed::ThisMachine;
   Clock::time_point last_leave_ = Clock::now();
@@ -562,7 +562,7 @@ void report_keys(const std::string& figure, const std::vector<KeyTimes>& keys,
          "ms");
 }
 
-Waited bare_wait(console::WindowPlatform& window, milliseconds length) {
+Waited bare_wait(console::WindowPresenter& window, milliseconds length) {
   const double cpu_before = process_cpu_ms();
   const long sleeps_before = thread_sleeps();
   const auto start = Clock::now();
@@ -896,7 +896,7 @@ void measure_window() {
   }
   const double round_trip = median(round_trips);
 
-  console::WindowPlatform window("morav_bench");
+  console::WindowPresenter window("morav_bench");
   XKeyboard keyboard;
   keyboard.focus(x_window_of(SDL_GetWindowFromID(1)));
   WatchedWindow watched(window, keyboard);

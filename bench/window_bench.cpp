@@ -49,7 +49,7 @@ console::Palette standard() {
 }
 
 // CPU per present of `frames` presents, each after the frame interval, so every one is drawn.
-double present_cpu_ms(console::WindowPlatform& platform, bool changed, int frames) {
+double present_cpu_ms(console::WindowPresenter& platform, bool changed, int frames) {
   std::vector<console::GraphicsPage> pages(2);
   for (std::size_t place = 0; place < pages[0].size(); ++place) {
     pages[0][place] = static_cast<std::uint8_t>(place % 16);
@@ -75,7 +75,7 @@ struct Waiting {
   double wake_ups;
 };
 
-Waiting wait_for_a_key(console::WindowPlatform& platform, milliseconds length) {
+Waiting wait_for_a_key(console::WindowPresenter& platform, milliseconds length) {
   const double cpu_before = cpu_ms();
   const long sleeps_before = sleeps();
   const auto start = std::chrono::steady_clock::now();
@@ -116,7 +116,7 @@ std::optional<Presents> presents_scaled(const char* scale) {
   } else {
     unsetenv("MORAV_SCALE");
   }
-  console::WindowPlatform platform("window_bench");
+  console::WindowPresenter platform("window_bench");
   if (!opened_at_1280x960()) return std::nullopt;
   present_cpu_ms(platform, true, 10);  // settle the renderer
   const double unchanged = present_cpu_ms(platform, false, 100);
@@ -138,7 +138,7 @@ int main() {
            2 * nearest->changed, "the same scaled to the nearest pixel (budget: twice that)",
            nearest->changed);
 
-    console::WindowPlatform platform("window_bench");
+    console::WindowPresenter platform("window_bench");
     present_cpu_ms(platform, true, 10);  // the graphics screen, settled
     constexpr milliseconds kWait{5000};
     const Waiting plain = wait_for_a_key(platform, kWait);

@@ -20,7 +20,7 @@ int run_in_terminal(std::string_view module_name, const std::function<int(TextCo
   }
   return run_reporting_failures(name, [&] {
     TerminalSession session;
-    TerminalPlatform terminal(session);
+    TerminalPresenter terminal(session);
     // The printer looks for Ctrl+C while it waits for a print service that does not answer.
     SystemMachine machine(open_printer, [&terminal] { return terminal.break_typed(); });
     TextConsole console(Roles{terminal, terminal, machine}, name);

@@ -10,7 +10,7 @@ namespace console {
 
 int run_in_window(std::string_view module_name, const std::function<int(TextConsole&)>& program) {
   return run_reporting_failures(module_name, [&] {
-    WindowPlatform window(module_name);
+    WindowPresenter window(module_name);
     SystemMachine machine;
     TextConsole console(Roles{window, window, machine}, std::string(module_name));
     return program(console);

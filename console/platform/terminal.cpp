@@ -174,9 +174,9 @@ void TerminalSession::leave() {
   tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
 }
 
-// ---- TerminalPlatform ----
+// ---- TerminalPresenter ----
 
-TerminalPlatform::TerminalPlatform(TerminalSession& session) : session_(session) {
+TerminalPresenter::TerminalPresenter(TerminalSession& session) : session_(session) {
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     wchar_t glyph = static_cast<wchar_t>(terminal::ascii_fallback(byte));
@@ -189,16 +189,16 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session) : session_(session)
 }
 
 // A terminal has no pixels: it always shows the text screen, whatever the mode.
-void TerminalPlatform::present(const Display& display) {
+void TerminalPresenter::present(const Display& display) {
   wanted_ = *display.text;
   draw();
 }
 
-bool TerminalPlatform::too_small() const {
+bool TerminalPresenter::too_small() const {
   return session_.active() && !terminal::place_screen(LINES, COLS).fits;
 }
 
-void TerminalPlatform::draw() {
+void TerminalPresenter::draw() {
   if (!session_.active()) return;
   const Placement at = terminal::place_screen(LINES, COLS);
   if (!at.fits) {
@@ -221,7 +221,7 @@ void TerminalPlatform::draw() {
   doupdate();
 }
 
-void TerminalPlatform::draw_notice(int lines, int columns) {
+void TerminalPresenter::draw_notice(int lines, int columns) {
   if (notice_size_ == std::pair{lines, columns}) return;
   notice_size_ = {lines, columns};
   redraw_all_ = true;  // the screen comes back whole once the terminal is big enough
@@ -237,7 +237,7 @@ void TerminalPlatform::draw_notice(int lines, int columns) {
   doupdate();
 }
 
-void TerminalPlatform::draw_border(int lines, int columns) {
+void TerminalPresenter::draw_border(int lines, int columns) {
   const auto look = terminal::border_look(wanted_.border, session_.colour_mode());
   const Placement at = terminal::place_screen(lines, columns);
   for (int y = 0; y < lines; ++y) {
@@ -252,12 +252,12 @@ void TerminalPlatform::draw_border(int lines, int columns) {
   }
 }
 
-void TerminalPlatform::draw_cell(const Placement& at, int row, int column, const Cell& cell) {
+void TerminalPresenter::draw_cell(const Placement& at, int row, int column, const Cell& cell) {
   put_glyph(at.top + row - 1, at.left + column - 1, glyphs_[cell.character],
             terminal::look_of(cell.attribute, session_.colour_mode()));
 }
 
-void TerminalPlatform::place_cursor(const Placement& at) {
+void TerminalPresenter::place_cursor(const Placement& at) {
   const int visibility = terminal::cursor_visibility(
       wanted_.cursor_visible, wanted_.cursor_first_line, wanted_.cursor_last_line);
   set_cursor_visibility(visibility);
@@ -270,7 +270,7 @@ void TerminalPlatform::place_cursor(const Placement& at) {
   }
 }
 
-void TerminalPlatform::set_cursor_visibility(int visibility) {
+void TerminalPresenter::set_cursor_visibility(int visibility) {
   if (visibility == cursor_visibility_) return;
   cursor_visibility_ = visibility;
   if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
@@ -279,7 +279,7 @@ void TerminalPlatform::set_cursor_visibility(int visibility) {
 // ---- keys ----
 
 // Takes every key curses can give without waiting, leaving its own buffer empty.
-void TerminalPlatform::take_input() {
+void TerminalPresenter::take_input() {
   if (!session_.active()) return;
   wtimeout(stdscr, 0);
   wint_t code = 0;
@@ -290,7 +290,7 @@ void TerminalPlatform::take_input() {
   }
 }
 
-void TerminalPlatform::take_key(int result, unsigned code) {
+void TerminalPresenter::take_key(int result, unsigned code) {
   std::string text;
   if (result == KEY_CODE_YES) {
     if (code == KEY_RESIZE) {
@@ -312,7 +312,7 @@ void TerminalPlatform::take_key(int result, unsigned code) {
 }
 
 // Curses has already waited the escape delay, so a letter sent with the Esc is buffered.
-void TerminalPlatform::take_escape() {
+void TerminalPresenter::take_escape() {
   wint_t code = 0;
   const int result = wget_wch(stdscr, &code);
   if (result == OK) {
@@ -326,7 +326,7 @@ void TerminalPlatform::take_escape() {
   if (result != ERR) take_key(result, static_cast<unsigned>(code));
 }
 
-std::string TerminalPlatform::read_key() {
+std::string TerminalPresenter::read_key() {
   if (keys_.empty()) take_input();
   if (keys_.empty() || too_small()) return "";
   std::string key = std::move(keys_.front());
@@ -358,7 +358,7 @@ class ResizeSignalHeld {
 
 }  // namespace
 
-void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
+void TerminalPresenter::wait_for_input(std::chrono::milliseconds limit) {
   const bool timed = limit != kNoTimeLimit;
   if (!session_.active()) {
     if (timed)
@@ -374,7 +374,7 @@ void TerminalPlatform::wait_for_input(std::chrono::milliseconds limit) {
 
 // A terminal reports characters, not keys going down: a key press is new input (shift-type
 // keys alone cannot be seen).
-bool TerminalPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
+bool TerminalPresenter::wait_for_key_press(std::chrono::milliseconds limit) {
   if (!session_.active()) {
     wait_for_input(limit);
     return false;
@@ -387,8 +387,8 @@ bool TerminalPlatform::wait_for_key_press(std::chrono::milliseconds limit) {
 // take_input always empties curses' own buffer (curses itself waits out the escape delay
 // after a lone Esc), so waiting on the descriptor misses nothing; a resize interrupts ppoll,
 // and the next take_input redraws. With kNoTimeLimit no timer runs.
-bool TerminalPlatform::wait_on_terminal(std::chrono::milliseconds limit,
-                                        const std::function<bool()>& done) {
+bool TerminalPresenter::wait_on_terminal(std::chrono::milliseconds limit,
+                                         const std::function<bool()>& done) {
   const ResizeSignalHeld held;
   const bool timed = limit != kNoTimeLimit;
   const auto deadline = std::chrono::steady_clock::now() + (timed ? limit : limit.zero());
@@ -411,24 +411,24 @@ bool TerminalPlatform::wait_on_terminal(std::chrono::milliseconds limit,
 
 // A terminal that hangs up without SIGHUP (the program runs under nohup) would leave a
 // program waiting for keys that never come: end as the hangup would have.
-void TerminalPlatform::end_on_lost_terminal() {
+void TerminalPresenter::end_on_lost_terminal() {
   session_.leave();
   throw ProgramExit{128 + SIGHUP};
 }
 
-void TerminalPlatform::discard_keys() {
+void TerminalPresenter::discard_keys() {
   take_input();
   keys_.clear();
 }
 
-bool TerminalPlatform::break_requested() {
+bool TerminalPresenter::break_requested() {
   take_input();
   if (!keys::take_break(keys_)) return false;
   break_handed_out_ = true;
   return true;
 }
 
-bool TerminalPlatform::break_typed() {
+bool TerminalPresenter::break_typed() {
   if (break_handed_out_) return true;
   take_input();
   return std::find(keys_.begin(), keys_.end(), keys::kCtrlC) != keys_.end();
@@ -436,16 +436,16 @@ bool TerminalPlatform::break_typed() {
 
 // ---- the rest ----
 
-void TerminalPlatform::bell() {
+void TerminalPresenter::bell() {
   if (session_.active()) beep();
 }
 
-std::chrono::milliseconds TerminalPlatform::now() {
+std::chrono::milliseconds TerminalPresenter::now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void TerminalPlatform::sleep(std::chrono::milliseconds duration) {
+void TerminalPresenter::sleep(std::chrono::milliseconds duration) {
   if (duration.count() <= 0) return;
   timespec wanted{static_cast<std::time_t>(duration.count() / 1000),
                   static_cast<long>(duration.count() % 1000) * 1'000'000L};
@@ -453,7 +453,7 @@ void TerminalPlatform::sleep(std::chrono::milliseconds duration) {
   while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
 }
 
-void TerminalPlatform::report(std::string_view text) {
+void TerminalPresenter::report(std::string_view text) {
   session_.leave();
   const std::string shown =
       cp437_report_text(text, session_.unicode() ? nullptr : terminal::ascii_fallback);
@@ -461,7 +461,7 @@ void TerminalPlatform::report(std::string_view text) {
   posix::write_all(STDOUT_FILENO, shown);
 }
 
-void TerminalPlatform::wait_for_any_key_on_report() {
+void TerminalPresenter::wait_for_any_key_on_report() {
   session_.leave();
   termios before{};
   if (tcgetattr(STDIN_FILENO, &before) != 0) return;  // no terminal to wait on

@@ -58,9 +58,9 @@ class TerminalSession {
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
 };
 
-class TerminalPlatform final : public Presenter, public Keyboard {
+class TerminalPresenter final : public Presenter, public Keyboard {
  public:
-  explicit TerminalPlatform(TerminalSession& session);
+  explicit TerminalPresenter(TerminalSession& session);
 
   void present(const Display& display) override;
   void bell() override;

@@ -122,7 +122,7 @@ void end_on_lost_display_with(std::string_view module_name) {
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(std::string_view title)
+WindowPresenter::WindowPresenter(std::string_view title)
     : scaling_(
           window::scaling_named(std::getenv("MORAV_SCALE") != nullptr
                                     ? std::optional<std::string_view>(std::getenv("MORAV_SCALE"))
@@ -158,7 +158,7 @@ WindowPlatform::WindowPlatform(std::string_view title)
   render();
 }
 
-WindowPlatform::~WindowPlatform() {
+WindowPresenter::~WindowPresenter() {
   close_surface();
   SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -166,18 +166,18 @@ WindowPlatform::~WindowPlatform() {
 
 // ---- the picture ----
 
-void WindowPlatform::present(const Display& display) {
+void WindowPresenter::present(const Display& display) {
   end_note_if_due();
   show(frame_.compose(display, window::blink_phase_at(Clock::now() - start_)));
 }
 
-void WindowPlatform::show(const window::FrameChange& change) {
+void WindowPresenter::show(const window::FrameChange& change) {
   if (change.bars_changed) repaint_all_ = true;
   unsent_ = unsent_.joined(change.rows);
   if (change.shows_anew) render_soon();
 }
 
-void WindowPlatform::render_soon() {
+void WindowPresenter::render_soon() {
   if (Clock::now() - last_render_ < kFrameInterval) {
     render_pending_ = true;
     return;
@@ -188,7 +188,7 @@ void WindowPlatform::render_soon() {
   render();
 }
 
-bool WindowPlatform::open_surface() {
+bool WindowPresenter::open_surface() {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
   const auto format = surface_->format->format;
@@ -205,13 +205,13 @@ bool WindowPlatform::open_surface() {
   return true;
 }
 
-void WindowPlatform::close_surface() {
+void WindowPresenter::close_surface() {
   SDL_FreeSurface(canvas_);
   canvas_ = nullptr;
   surface_ = nullptr;
 }
 
-void WindowPlatform::render() {
+void WindowPresenter::render() {
   render_pending_ = false;
   last_render_ = Clock::now();
   if (surface_ == nullptr) {
@@ -252,7 +252,7 @@ void WindowPlatform::render() {
   ++renders_;
 }
 
-void WindowPlatform::toggle_full_screen() {
+void WindowPresenter::toggle_full_screen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   close_surface();
@@ -261,30 +261,30 @@ void WindowPlatform::toggle_full_screen() {
 
 // ---- events and waits ----
 
-void WindowPlatform::take_events(OnCloseSeen seen) {
+void WindowPresenter::take_events(OnCloseSeen seen) {
   last_event_look_ = Clock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) take(event);
   if (seen == OnCloseSeen::kEndNow) end_if_closed();
 }
 
-void WindowPlatform::end_if_closed() {
+void WindowPresenter::end_if_closed() {
   if (closing_ == Closing::kEndingProgram) throw ProgramExit{0};
 }
 
-void WindowPlatform::close_window() {
+void WindowPresenter::close_window() {
   if (closing_ == Closing::kOpen) closing_ = Closing::kEndingProgram;
   if (closing_ == Closing::kOnReport) closing_ = Closing::kClosedOnReport;
 }
 
 // The program ends with the report's status: from here a close ends the waits left, never
 // the program with status 0; a close not yet acted on ends them at once.
-void WindowPlatform::show_report_from_now() {
+void WindowPresenter::show_report_from_now() {
   if (closing_ == Closing::kOpen) closing_ = Closing::kOnReport;
   if (closing_ == Closing::kEndingProgram) closing_ = Closing::kClosedOnReport;
 }
 
-void WindowPlatform::take(const SDL_Event& event) {
+void WindowPresenter::take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: close_window(); return;
     case SDL_WINDOWEVENT:
@@ -328,7 +328,7 @@ void WindowPlatform::take(const SDL_Event& event) {
   }
 }
 
-std::optional<WindowPlatform::Clock::time_point> WindowPlatform::next_timer() const {
+std::optional<WindowPresenter::Clock::time_point> WindowPresenter::next_timer() const {
   std::optional<Clock::time_point> next = note_ends_;
   if (const auto half = frame_.blink_half_period()) {
     const auto since = Clock::now() - start_;
@@ -338,20 +338,20 @@ std::optional<WindowPlatform::Clock::time_point> WindowPlatform::next_timer() co
   return next;
 }
 
-void WindowPlatform::end_note_if_due() {
+void WindowPresenter::end_note_if_due() {
   if (note_ends_ && Clock::now() >= *note_ends_) {
     note_ends_.reset();
     SDL_SetWindowTitle(window_, shown_title_.c_str());
   }
 }
 
-void WindowPlatform::on_timer() {
+void WindowPresenter::on_timer() {
   end_note_if_due();
   show(frame_.reblink(window::blink_phase_at(Clock::now() - start_)));
 }
 
-void WindowPlatform::wait_until(const std::function<bool()>& done,
-                                std::optional<Clock::time_point> deadline) {
+void WindowPresenter::wait_until(const std::function<bool()>& done,
+                                 std::optional<Clock::time_point> deadline) {
   take_events();
   for (;;) {
     if (render_pending_) render();
@@ -378,7 +378,7 @@ void WindowPlatform::wait_until(const std::function<bool()>& done,
   }
 }
 
-void WindowPlatform::take_events_if_due() {
+void WindowPresenter::take_events_if_due() {
   if (Clock::now() - last_event_look_ >= kEventLookInterval) {
     take_events();
   } else {
@@ -386,7 +386,7 @@ void WindowPlatform::take_events_if_due() {
   }
 }
 
-std::string WindowPlatform::read_key() {
+std::string WindowPresenter::read_key() {
   take_events_if_due();
   if (render_pending_) render();
   if (keys_.empty()) return "";
@@ -395,18 +395,18 @@ std::string WindowPlatform::read_key() {
   return key;
 }
 
-void WindowPlatform::wait_for_input(milliseconds limit) {
+void WindowPresenter::wait_for_input(milliseconds limit) {
   std::optional<Clock::time_point> deadline;
   if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
   wait_until([this] { return !keys_.empty(); }, deadline);
 }
 
-void WindowPlatform::discard_keys() {
+void WindowPresenter::discard_keys() {
   take_events();
   keys_.clear();
 }
 
-bool WindowPlatform::wait_for_key_press(milliseconds limit) {
+bool WindowPresenter::wait_for_key_press(milliseconds limit) {
   take_events();  // keys pressed before the wait do not count
   const long before = key_presses_;
   std::optional<Clock::time_point> deadline;
@@ -415,24 +415,24 @@ bool WindowPlatform::wait_for_key_press(milliseconds limit) {
   return key_presses_ > before;
 }
 
-bool WindowPlatform::break_requested() {
+bool WindowPresenter::break_requested() {
   take_events_if_due();
   return keys::take_break(keys_);
 }
 
 // ---- the rest ----
 
-void WindowPlatform::bell() {}  // SDL has no bell, and a window has no terminal to ring
+void WindowPresenter::bell() {}  // SDL has no bell, and a window has no terminal to ring
 
-milliseconds WindowPlatform::now() {
+milliseconds WindowPresenter::now() {
   return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
 }
 
-void WindowPlatform::sleep(milliseconds duration) {
+void WindowPresenter::sleep(milliseconds duration) {
   wait_until([] { return false; }, Clock::now() + duration);
 }
 
-void WindowPlatform::report(std::string_view text) {
+void WindowPresenter::report(std::string_view text) {
   std::fputs(cp437_report_text(text).c_str(), stderr);
   std::fflush(stderr);
   show_report_from_now();
@@ -447,7 +447,7 @@ void WindowPlatform::report(std::string_view text) {
   if (!line.empty()) set_title(title_ + ": " + cp437_to_utf8(line) + " (press a key)");
 }
 
-void WindowPlatform::wait_for_any_key_on_report() {
+void WindowPresenter::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   show_report_from_now();
   discard_keys();
@@ -458,19 +458,19 @@ void WindowPlatform::wait_for_any_key_on_report() {
   set_title(title_);
 }
 
-void WindowPlatform::set_title(std::string title) {
+void WindowPresenter::set_title(std::string title) {
   shown_title_ = std::move(title);
   if (!note_ends_) SDL_SetWindowTitle(window_, shown_title_.c_str());
 }
 
-void WindowPlatform::note_in_title(const std::string& note) {
+void WindowPresenter::note_in_title(const std::string& note) {
   note_ends_ = Clock::now() + kNoteTime;
   SDL_SetWindowTitle(window_, (title_ + ": " + note).c_str());
 }
 
 // At model resolution, under a name of its own: an earlier picture of the same second is
 // kept, not overwritten.
-void WindowPlatform::save_picture() {
+void WindowPresenter::save_picture() {
   const std::optional<std::string> folder =
       pictures_folder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
   if (!folder) {

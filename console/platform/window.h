@@ -49,13 +49,13 @@ struct NoWindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowPlatform final : public Presenter, public Keyboard {
+class WindowPresenter final : public Presenter, public Keyboard {
  public:
   // Opens the window, titled; throws NoWindowError.
-  explicit WindowPlatform(std::string_view title);
-  ~WindowPlatform() override;
-  WindowPlatform(const WindowPlatform&) = delete;
-  WindowPlatform& operator=(const WindowPlatform&) = delete;
+  explicit WindowPresenter(std::string_view title);
+  ~WindowPresenter() override;
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
 
   void present(const Display& display) override;
   void bell() override;

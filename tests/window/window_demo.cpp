@@ -34,7 +34,7 @@ void say_key(std::string_view key) {
 }
 
 int show_pictures(bool graphics_first) {
-  console::WindowPlatform platform("window_demo");
+  console::WindowPresenter platform("window_demo");
   const console::GraphicsPage page = demo::graphics_page();
   console::ScreenState text = demo::text_screen();
   auto show_graphics = [&] {
