@@ -2,9 +2,10 @@
 // (bench/window_bench.sh starts it): a key pressed while a month is drawn until the window
 // shows the next month, the wait at a finished month, and the dissolve's length on this
 // machine and on one simulated at half its speed. Keys go in through the X server (XTest) as
-// a keyboard's would, and a picture counts as shown once the window has handed it to the
-// server. The reference for a month change is a bare SDL2 program in a window of the same
-// size, showing a new streamed picture per key. Every line reads
+// a keyboard's would, and a picture counts as shown once the X server reports it drawn in
+// the window (DAMAGE, on a connection of the benchmark's own). The reference for a month
+// change is a bare SDL2 program in a window of the same size, showing a new streamed picture
+// per key. Every line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>) <verdict>
 // and the exit status is 1 when a figure misses its budget.
 #include <SDL.h>
@@ -209,6 +210,62 @@ Window x_window_of(SDL_Window* window) {
   return info.info.x11.window;
 }
 
+// The pictures that reach a window, seen from a connection of our own: the X server reports
+// each drawing into the window (DAMAGE, every drawing as its own rectangles), and the window
+// sends each picture in one drawing. Opened before the window's own connection, so the
+// server hands us a drawing's report no later than its answer to the window's sync: a
+// picture is counted by the time the window's call that sent it returns.
+class PictureWatch {
+ public:
+  PictureWatch() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) throw std::runtime_error("no X display to watch the window on");
+    int error_base = 0;
+    if (XDamageQueryExtension(display_, &damage_event_, &error_base) == 0) {
+      XCloseDisplay(display_);
+      throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+  }
+  ~PictureWatch() { XCloseDisplay(display_); }
+  PictureWatch(const PictureWatch&) = delete;
+  PictureWatch& operator=(const PictureWatch&) = delete;
+
+  // From now, the pictures drawn into the window count.
+  void watch(Window window) {
+    XDamageCreate(display_, window, XDamageReportRawRectangles);
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_) > 0) XNextEvent(display_, &event);
+  }
+
+  // How many pictures the window has been sent so far. Look::WhenDue looks at the connection
+  // only every kLookEvery: the program asks for keys thousands of times a month, and a look
+  // at each would slow it (a picture is then counted at most that much late, never early).
+  enum class Look { Now, WhenDue };
+  long count(Look look = Look::Now) {
+    const auto now = Clock::now();
+    if (look == Look::WhenDue && now - last_look_ < kLookEvery) return pictures_;
+    last_look_ = now;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    if (XEventsQueued(display_, QueuedAlready) == 0 && poll(&connection, 1, 0) <= 0)
+      return pictures_;
+    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != damage_event_ + XDamageNotify) continue;
+      // A drawing's rectangles come as one event each, "more" on all but its last.
+      if (reinterpret_cast<const XDamageNotifyEvent&>(event).more == False) ++pictures_;
+    }
+    return pictures_;
+  }
+
+ private:
+  static constexpr std::chrono::microseconds kLookEvery{20};
+  ::Display* display_;
+  int damage_event_ = 0;
+  long pictures_ = 0;
+  Clock::time_point last_look_;
+};
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0.0 : values[values.size() / 2];
@@ -243,8 +300,8 @@ struct Waited {
 // share of it is not ours to spin), while sleeps and waits keep their length.
 class WatchedWindow final : public console::Presenter, public console::Keyboard {
  public:
-  WatchedWindow(console::WindowPresenter& window, XKeyboard& keyboard)
-      : window_(window), keyboard_(keyboard) {}
+  WatchedWindow(console::WindowPresenter& window, XKeyboard& keyboard, PictureWatch& pictures)
+      : window_(window), keyboard_(keyboard), pictures_(pictures) {}
 
   void set_speed(Speed speed) {
     speed_ = speed;
@@ -354,10 +411,10 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   void enter() {
     if (speed_ == Speed::HalfAsFast) spin(Clock::now() - last_leave_);
   }
-  void leave() {
+  void leave(PictureWatch::Look look = PictureWatch::Look::Now) {
     last_leave_ = Clock::now();
     if (trials_on_) {
-      note_renders();
+      note_renders(look);
       check_shown();
     }
   }
@@ -367,7 +424,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     const auto start = Clock::now();
     auto result = call();
     if (speed_ == Speed::HalfAsFast) spin(Clock::now() - start);
-    leave();
+    leave(PictureWatch::Look::WhenDue);  // the program's many looks for keys
     return result;
   }
 
@@ -411,7 +468,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
       } else if (trial_ && !trial_->key_case) {
         trial_->key_case = waiting_ ? KeyCase::AtFinishedMonth : KeyCase::WhileDrawing;
         trial_->times.picked = Clock::now();
-        trial_->times.renders_at_pickup = window_.renders();
+        trial_->times.renders_at_pickup = pictures_.count();
       }
     }
     polls_since_pickup_ = 0;
@@ -428,11 +485,11 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
     if (row.find(trial_->title) == std::string::npos) return;
     trial_->title_presented = true;
     trial_->times.presented = Clock::now();
-    trial_->renders_before = window_.renders();
+    trial_->renders_before = pictures_.count();
   }
 
-  void note_renders() {
-    const long renders = window_.renders();
+  void note_renders(PictureWatch::Look look = PictureWatch::Look::Now) {
+    const long renders = pictures_.count(look);
     if (renders == renders_seen_) return;
     renders_seen_ = renders;
     last_render_at_ = Clock::now();
@@ -441,7 +498,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   }
 
   void check_shown() {
-    if (!trial_ || !trial_->title_presented || window_.renders() <= trial_->renders_before) return;
+    if (!trial_ || !trial_->title_presented || renders_seen_ <= trial_->renders_before) return;
     trial_->times.shown = Clock::now();
     if (trial_->idle) {
       idle_times_ = trial_->times;  // its sending time is the sender's
@@ -512,6 +569,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
 
   console::WindowPresenter& window_;
   XKeyboard& keyboard_;
+  PictureWatch& pictures_;
   Speed speed_ = Speed::ThisMachine;
   Clock::time_point last_leave_ = Clock::now();
   std::vector<Clock::time_point> presents_;
@@ -896,10 +954,13 @@ void measure_window() {
   }
   const double round_trip = median(round_trips);
 
+  PictureWatch pictures;  // before the window's connection: see PictureWatch
   console::WindowPresenter window("morav_bench");
+  const Window shown = x_window_of(SDL_GetWindowFromID(1));
+  pictures.watch(shown);
   XKeyboard keyboard;
-  keyboard.focus(x_window_of(SDL_GetWindowFromID(1)));
-  WatchedWindow watched(window, keyboard);
+  keyboard.focus(shown);
+  WatchedWindow watched(window, keyboard, pictures);
   console::ScriptedMachine machine;  // the month chart reads no files
   console::TextConsole console(console::Roles{watched, watched, machine}, "morav_bench");
   console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);

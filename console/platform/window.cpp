@@ -249,7 +249,6 @@ void WindowPresenter::render() {
   }
   unsent_ = RowSpan{};
   repaint_all_ = false;
-  ++renders_;
 }
 
 void WindowPresenter::toggle_full_screen() {

@@ -69,9 +69,6 @@ class WindowPresenter final : public Presenter, public Keyboard {
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
 
-  // For the benchmark: how many pictures have reached the window so far.
-  long renders() const { return renders_; }
-
  private:
   // What closing the window does: end the program (at once in a wait or read, else at the
   // next look at the keyboard: a present does not throw), or, once a report is shown, end
@@ -132,7 +129,6 @@ class WindowPresenter final : public Presenter, public Keyboard {
   long key_presses_ = 0;
   bool drop_text_ = false;  // the text input of a key already given as a key text
   Closing closing_ = Closing::kOpen;
-  long renders_ = 0;
 };
 
 }  // namespace console
