@@ -5,7 +5,7 @@
 // a keyboard's would, and a picture counts as shown once the X server reports it drawn in
 // the window (DAMAGE, on a connection of the benchmark's own). The reference for a month
 // change is a bare SDL2 program in a window of the same size, showing a new streamed picture
-// per key. Every line reads
+// per key; morav's window scales to the nearest pixel as the reference does. Every line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>) <verdict>
 // and the exit status is 1 when a figure misses its budget.
 #include <SDL.h>
@@ -955,6 +955,10 @@ void measure_window() {
   const double round_trip = median(round_trips);
 
   PictureWatch pictures;  // before the window's connection: see PictureWatch
+  // Scaled to the nearest pixel, as the bare SDL2 reference's renderer scales: these figures
+  // are the key's way to the window. What the even scaling adds to a present is the window
+  // benchmark's figure (a changed frame at 1280x960, within twice the nearest one).
+  setenv("MORAV_SCALE", "nearest", 1);
   console::WindowPresenter window("morav_bench");
   const Window shown = x_window_of(SDL_GetWindowFromID(1));
   pictures.watch(shown);
