@@ -11,6 +11,8 @@
 #include "console/platform/printer.h"
 
 #include <cups/cups.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -152,6 +154,24 @@ Outcome cancel_job(http_t* http, int job_id, const std::string& uuid) {
   return succeeded(status) || !worth_another_try(status) ? Outcome::Done : Outcome::TryAgain;
 }
 
+// The signals that end the program, held back from a job's creation until its watcher is
+// there: an end in between would leave the job in the queue with nobody to cancel it.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, number);
+    pthread_sigmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 // Runs in the watcher once this program has let the job go: the job would otherwise wait
 // in the queue, held, for the rest of its document.
 JobWatch::Action cancel_later(int job_id, const std::string& uuid) {
@@ -209,6 +229,7 @@ class CupsPort final : public PrintServicePort {
     // connection lost) can end the document early as the service sees it, and a held job
     // with half a chart never prints before it is cancelled.
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+    const EndingSignalsHeld held;
     const Message response(cupsDoRequest(http, request, resource().c_str()));
     ipp_attribute_t* id =
         response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
