@@ -37,7 +37,9 @@ fail() {
 
 # A private X server; DISPLAY names it from here on.
 start_x() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$SCRATCH/display" 2>"$SCRATCH/xvfb.log" &
+  # -noreset: a client that comes and goes (xdotool) must not leave the next one to find the
+  # server resetting.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$SCRATCH/display" 2>"$SCRATCH/xvfb.log" &
   XVFB_PID=$!
   local deadline=$((SECONDS + WAIT_LIMIT_S))
   until [[ -s $SCRATCH/display ]]; do
