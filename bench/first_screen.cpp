@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/stop_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -42,19 +44,7 @@ struct Start {
   double quiet_ms = 0;  // the last output before the terminal fell quiet
 };
 
-// SIGTERM, and SIGKILL for a process that has not ended a few seconds later.
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  const auto give_up = Clock::now() + std::chrono::seconds(3);
-  while (waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() > give_up) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
-    poll(nullptr, 0, 10);
-  }
-}
+using bench::stop;
 
 std::optional<Start> time_start(const std::vector<std::string>& command) {
   winsize size{};

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/best_of.h"
+#include "bench/stop_process.h"
 #include "console/platform/scripted.h"
 #include "console/platform/window.h"
 #include "console/platform/window_look.h"
@@ -846,18 +847,7 @@ bool shows_a_picture(::Display* display, Window window) {
   return lit;
 }
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  const auto give_up = Clock::now() + std::chrono::seconds(3);
-  while (waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() > give_up) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      return;
-    }
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-}
+using bench::stop;
 
 // From before the process starts to the moment the X server reports drawing that leaves a
 // picture in one of its windows (the DAMAGE extension, so nothing polls the server).
