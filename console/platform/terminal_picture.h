@@ -1,0 +1,60 @@
+// Where the graphics page stands in a terminal that shows pictures, and the page at the
+// terminal's scale: the largest 4:3 picture that fits the 80x25 cell area (centred in the
+// terminal as the text screen is), its top-left corner on a cell corner so that a picture
+// sent at the cursor lands exactly there, and the page scaled to it to the nearest pixel.
+// Pure, so it is tested without a terminal.
+//
+// Invariants: the picture lies inside the 80x25 cell area; its width is within a pixel of
+// 4/3 of its height; every picture pixel shows the page pixel under its centre.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/display.h"
+
+namespace console::terminal {
+
+// How a terminal shows pictures, best first.
+enum class PictureWay { kSixel, kKitty, kText };
+
+// A character cell in pixels.
+struct CellSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const CellSize&) const = default;
+};
+
+// The picture's place: its top-left cell (0-based, in the terminal) and its size in pixels.
+// Empty (width 0) when the terminal is smaller than 80x25 or the cell size is unknown.
+struct PicturePlace {
+  int top = 0;   // terminal line of the picture's top pixel row
+  int left = 0;  // terminal column of its left pixel column
+  int width = 0;
+  int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PicturePlace&) const = default;
+};
+
+PicturePlace place_picture(int lines, int columns, CellSize cell);
+
+// The page at the picture's size, as colour numbers 0..15, row by row.
+struct ScaledPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // [y * width + x]
+};
+
+// The picture rows that show page rows `page_rows` (empty when none does).
+RowSpan picture_rows_of(const PicturePlace& place, RowSpan page_rows);
+
+// Rescales rows `rows` of `picture` (sized to `place` first, whole, when its size differs)
+// from the page.
+void scale_page(const GraphicsPage& page, const PicturePlace& place, RowSpan rows,
+                ScaledPicture& picture);
+
+// The picture rows to send again so that rows `rows` reach the terminal: from the top of the
+// cell line that holds rows.first to rows.last (a picture is only placed at a cell corner).
+RowSpan band_of(RowSpan rows, CellSize cell);
+
+}  // namespace console::terminal
