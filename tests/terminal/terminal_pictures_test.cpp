@@ -81,10 +81,10 @@ TEST(TerminalPictures, SixelSendsOneBandFromTheTopOfItsCellLine) {
   show.take(fixture.display({0, kGraphicsHeight - 1}));
   const auto all = cursor_moves(show.update(size));
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all.front(), "3;11");
+  EXPECT_EQ(all.front(), "3;17");  // 533x400 in the 640x400 cell area, on a cell corner
   fixture.paint_rows(349, 349, 12);  // the last page row: the picture's last cell line
   show.take(fixture.display({349, 349}));
-  EXPECT_EQ(cursor_moves(show.update(size)), std::vector<std::string>{"27;11"});
+  EXPECT_EQ(cursor_moves(show.update(size)), std::vector<std::string>{"27;17"});
 }
 
 TEST(TerminalPictures, SixelPicturesKeepOffTheLastLine) {
@@ -101,7 +101,7 @@ TEST(TerminalPictures, SixelPicturesKeepOffTheLastLine) {
     ASSERT_FALSE(place.empty()) << size.lines << "x" << size.columns;
     EXPECT_LE(place.top * cell.height + place.height + 5, (size.lines - 1) * cell.height)
         << size.lines << " lines, cell " << cell.width << "x" << cell.height;
-    EXPECT_NEAR(place.width * 3, place.height * 4 * 350 / 480 * 480 / 350, 4);
+    EXPECT_NEAR(place.width * 3, place.height * 4, 4) << "the 4:3 shape";
   }
   // Where the last line is not in reach, the picture is the one any way would get.
   EXPECT_EQ(sixel_place({30, 100, 0, 0}, {8, 16}), place_picture(30, 100, {8, 16}));
