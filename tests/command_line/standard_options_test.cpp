@@ -136,6 +136,12 @@ TEST(HelpText, ListsTheProgramsOwnOptionsOnAColumnOfTheirOwnBeforeHelpAndVersion
             "Full documentation: man sample\n");
 }
 
+TEST(HelpText, OfMoravNamesTerminalAndWindow) {
+  std::string help = help_text(morav::kProgram);
+  EXPECT_NE(help.find("\n      --terminal  show the chart in this terminal"), std::string::npos);
+  EXPECT_NE(help.find("\n      --window    always open a window"), std::string::npos);
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
