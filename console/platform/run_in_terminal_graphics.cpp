@@ -30,15 +30,6 @@ std::optional<std::string> variable(const char* name) {
   return std::string(value);
 }
 
-bool is_set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-terminal::Surroundings surroundings() {
-  return {variable("MORAV_GRAPHICS"), variable("TERM"), is_set("TMUX") || is_set("STY")};
-}
-
 struct Measured {
   int lines = 0;
   int columns = 0;
@@ -67,11 +58,11 @@ struct Choice {
 // answer to the questions; without it, characters.
 Choice choose_way() {
   Choice choice;
-  const std::optional<PictureWay> settled = terminal::settled_way(surroundings());
+  const std::optional<PictureWay> settled = terminal::settled_way(terminal::surroundings_from_environment());
   const Measured measured = measured_terminal();
   terminal::TerminalAnswers answers;
   if (settled != PictureWay::kText && !(settled && measured.cell)) {
-    answers = terminal::ask_terminal(STDIN_FILENO, STDOUT_FILENO, terminal::kAnswerTimeLimit);
+    answers = terminal::ask_terminal(STDIN_FILENO, STDOUT_FILENO);
   }
   choice.typed = answers.typed;
   const std::optional<CellSize> cell =
