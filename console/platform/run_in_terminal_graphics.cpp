@@ -58,7 +58,8 @@ struct Choice {
 // answer to the questions; without it, characters.
 Choice choose_way() {
   Choice choice;
-  const std::optional<PictureWay> settled = terminal::settled_way(terminal::surroundings_from_environment());
+  const std::optional<PictureWay> settled =
+      terminal::settled_way(terminal::surroundings_from_environment());
   const Measured measured = measured_terminal();
   terminal::TerminalAnswers answers;
   if (settled != PictureWay::kText && !(settled && measured.cell)) {

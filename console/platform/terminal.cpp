@@ -182,8 +182,7 @@ void TerminalSession::leave() {
 
 // ---- TerminalPresenter ----
 
-TerminalPresenter::TerminalPresenter(TerminalSession& session,
-                                     terminal::TerminalPictures* pictures)
+TerminalPresenter::TerminalPresenter(TerminalSession& session, terminal::TerminalPictures* pictures)
     : session_(session), pictures_(pictures) {
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);

@@ -74,8 +74,8 @@ void PictureShow::invalidate() {
 }
 
 std::string PictureShow::update(const TerminalSize& size) {
-  std::string bytes = settings_.way == PictureWay::kText ? update_characters(size)
-                                                         : update_picture(size);
+  std::string bytes =
+      settings_.way == PictureWay::kText ? update_characters(size) : update_picture(size);
   pending_ = {};
   everything_ = false;
   return bytes;
@@ -89,7 +89,8 @@ std::string PictureShow::update_picture(const TerminalSize& size) {
   if (place.empty()) return "";
   if (place != place_) everything_ = true;
   place_ = place;
-  const RowSpan rows = everything_ ? RowSpan{0, place.height - 1} : picture_rows_of(place, pending_);
+  const RowSpan rows =
+      everything_ ? RowSpan{0, place.height - 1} : picture_rows_of(place, pending_);
   if (rows.empty()) return "";
   scale_page(page_, place, rows, picture_);
   const RowSpan band = band_of(rows, cell);

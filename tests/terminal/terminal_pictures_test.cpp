@@ -81,7 +81,7 @@ TEST(TerminalPictures, SixelSendsOneBandFromTheTopOfItsCellLine) {
   show.take(fixture.display({0, kGraphicsHeight - 1}));
   const auto all = cursor_moves(show.update(size));
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all.front(), "3;17");  // 533x400 in the 640x400 cell area, on a cell corner
+  EXPECT_EQ(all.front(), "3;17");    // 533x400 in the 640x400 cell area, on a cell corner
   fixture.paint_rows(349, 349, 12);  // the last page row: the picture's last cell line
   show.take(fixture.display({349, 349}));
   EXPECT_EQ(cursor_moves(show.update(size)), std::vector<std::string>{"27;17"});
@@ -93,8 +93,8 @@ TEST(TerminalPictures, SixelPicturesKeepOffTheLastLine) {
     CellSize cell;
   };
   const Case cases[] = {
-      {{25, 80, 0, 0}, {8, 16}},  {{25, 80, 0, 0}, {6, 13}},   {{25, 80, 0, 0}, {10, 20}},
-      {{26, 80, 0, 0}, {9, 18}},  {{30, 100, 0, 0}, {8, 16}},  {{60, 200, 0, 0}, {7, 14}},
+      {{25, 80, 0, 0}, {8, 16}}, {{25, 80, 0, 0}, {6, 13}},  {{25, 80, 0, 0}, {10, 20}},
+      {{26, 80, 0, 0}, {9, 18}}, {{30, 100, 0, 0}, {8, 16}}, {{60, 200, 0, 0}, {7, 14}},
   };
   for (const auto& [size, cell] : cases) {
     const PicturePlace place = sixel_place(size, cell);
