@@ -118,6 +118,11 @@ TEST(PictureEncoders, SixelDecodesBackToThePicture) {
       {"runs of 3 and 4", picture_of(14, 6, runs), RowSpan{0, 5}, "\"1;1;14;6"},
       {"rows 4 to 11 of 12", picture_of(16, 12, [](int x, int y) { return (x + 2 * y) % 16; }),
        RowSpan{4, 11}, "\"1;1;16;8"},
+      // Fewer rows than a band: they start at the top all the same.
+      {"rows 10 and 11 of 12", picture_of(16, 12, [](int x, int y) { return (x + 5 * y) % 16; }),
+       RowSpan{10, 11}, "\"1;1;16;2"},
+      {"one row", picture_of(16, 1, [](int x, int) { return 15 - x; }), RowSpan{0, 0},
+       "\"1;1;16;1"},
   };
   for (const auto& [name, picture, rows, raster] : cases) {
     SCOPED_TRACE(name);
