@@ -159,27 +159,29 @@ long read_some(int fd, milliseconds wait, std::string* into = nullptr) {
   return got;
 }
 
-// The terminal's side of the questions a presenter asks at start, answered as a terminal
-// of the way being measured would: the primary device attributes (4 is sixel), kitty's
-// graphics query, the text area and the cell size in pixels.
+// The terminal's side of the questions a presenter asks, answered as a terminal of the way
+// being measured would: the primary device attributes (4 is sixel), kitty's graphics query,
+// the text area and the cell size in pixels.
 class Answers {
  public:
   explicit Answers(std::string_view graphics) : graphics_(graphics) {}
 
-  // Answers each whole question in what the program has written so far.
-  void answer(int terminal, const std::string& written) {
+  // Answers each whole question in what the program has written so far, of which `bytes`
+  // came last.
+  void answer(int terminal, std::string_view bytes) {
+    written_.append(bytes);
     for (;;) {
-      const std::size_t at = written.find('\x1b', looked_);
+      const std::size_t at = written_.find('\x1b', looked_);
       if (at == std::string::npos) {
-        looked_ = written.size();
+        forget_before(written_.size());
         return;
       }
-      const std::string_view rest = std::string_view(written).substr(at);
+      const std::string_view rest = std::string_view(written_).substr(at);
       const std::size_t length = question_length(rest);
       if (length == 0) {
         // A question may still be cut short: look again from here when more has come.
         if (rest.size() < kLongestQuestion) {
-          looked_ = at;
+          forget_before(at);
           return;
         }
         looked_ = at + 1;
@@ -200,7 +202,9 @@ class Answers {
     }
     if (text.starts_with("\x1b_G")) {
       const std::size_t end = text.find("\x1b\\");
-      if (end != std::string_view::npos && text.find("a=q") < end) return end + 2;
+      if (end != std::string_view::npos &&
+          text.substr(0, end).find("a=q") != std::string_view::npos)
+        return end + 2;
     }
     return 0;
   }
@@ -214,35 +218,43 @@ class Answers {
     if (question.starts_with("\x1b_G")) {
       if (graphics_ != "kitty") return "";
       const std::size_t id = question.find("i=");
+      if (id == std::string_view::npos) return "";
       const std::size_t end = question.find_first_of(",;", id);
       return "\x1b_G" + std::string(question.substr(id, end - id)) + ";OK\x1b\\";
     }
     return graphics_ == "sixel" ? "\x1b[?63;1;2;4;6;9;15;22c" : "\x1b[?62;22c";
   }
 
+  // Keeps only what a question may still begin in.
+  void forget_before(std::size_t at) {
+    written_.erase(0, at);
+    looked_ = 0;
+  }
+
   std::string_view graphics_;
+  std::string written_;
   std::size_t looked_ = 0;
 };
 
 // Reads the output until it has been quiet for `quiet`; the time of its last byte (`since`
-// when none came) and the bytes read, answering the start's questions when given `answers`.
+// when none came) and the bytes read, answering the terminal's questions.
 struct Settled {
   Clock::time_point last_byte;
   std::size_t bytes = 0;
 };
 
-Settled settle(int terminal, Clock::time_point since, milliseconds quiet = kSettle,
-               Answers* answers = nullptr) {
+Settled settle(int terminal, Answers& answers, Clock::time_point since,
+               milliseconds quiet = kSettle) {
   Settled settled{since, 0};
-  std::string written;
   const auto deadline = Clock::now() + kGiveUp;
   while (Clock::now() < deadline) {
-    const long got = read_some(terminal, quiet, answers != nullptr ? &written : nullptr);
+    std::string bytes;
+    const long got = read_some(terminal, quiet, &bytes);
     if (got < 0) give_up("morav ended unexpectedly");
     if (got == 0) return settled;
     settled.last_byte = Clock::now();
     settled.bytes += static_cast<std::size_t>(got);
-    if (answers != nullptr) answers->answer(terminal, written);
+    answers.answer(terminal, bytes);
   }
   give_up("morav's output never went quiet");
 }
@@ -354,20 +366,21 @@ struct KeyFigures {
 };
 
 // "+" at a finished month, each time once the month before has gone out whole.
-KeyFigures key_figures(int terminal) {
+KeyFigures key_figures(int terminal, Answers& answers) {
   std::vector<double> last_bytes;
   std::vector<double> first_bytes;
   std::vector<double> bytes;
   for (int key = 0; key < kKeys; ++key) {
     const auto typed = Clock::now();
     send(terminal, "+");
-    const long opening = read_some(terminal, kGiveUp);
-    if (opening <= 0) give_up("no month after \"+\"");
+    std::string opening;
+    if (read_some(terminal, kGiveUp, &opening) <= 0) give_up("no month after \"+\"");
     const auto first = Clock::now();
-    const Settled settled = settle(terminal, first);
+    answers.answer(terminal, opening);
+    const Settled settled = settle(terminal, answers, first);
     last_bytes.push_back(ms_between(typed, settled.last_byte));
     first_bytes.push_back(ms_between(typed, first));
-    bytes.push_back(static_cast<double>(settled.bytes) + static_cast<double>(opening));
+    bytes.push_back(static_cast<double>(settled.bytes) + static_cast<double>(opening.size()));
   }
   return KeyFigures{spread_of(last_bytes), spread_of(first_bytes), spread_of(bytes)};
 }
@@ -398,15 +411,15 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
   Terminal terminal = open_terminal();
   const pid_t child = start_morav(terminal, morav, folder, graphics);
   Answers answers(graphics);
-  settle(terminal.master, Clock::now(), kStartSettle, &answers);  // the title
+  settle(terminal.master, answers, Clock::now(), kStartSettle);  // the title
   send(terminal.master, " ");
-  settle(terminal.master, Clock::now());  // the birthday prompt
+  settle(terminal.master, answers, Clock::now());  // the birthday prompt
   send(terminal.master, kBirthday);
-  const Settled month = settle(terminal.master, Clock::now(), kStartSettle);
+  const Settled month = settle(terminal.master, answers, Clock::now(), kStartSettle);
   if (month.bytes == 0) give_up(std::string("no month chart with ") + graphics);
 
   const std::string where = std::string(" (") + graphics + ")";
-  const KeyFigures keys = key_figures(terminal.master);
+  const KeyFigures keys = key_figures(terminal.master, answers);
   report("key \"+\" at a finished month to the next month's last byte, median of " +
              std::to_string(kKeys) + where,
          keys.last_byte_ms.median, "ms", kKeyBudgetMs,
