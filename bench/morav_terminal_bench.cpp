@@ -106,7 +106,9 @@ pid_t start_morav(Terminal& terminal, const std::string& path, const std::string
     close(terminal.master);
     if (login_tty(terminal.slave) != 0) _exit(126);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "TMUX", "STY"}) unsetenv(name);
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "TMUX", "STY"})
+      unsetenv(name);
     setenv("TERM", "xterm-256color", 1);
     setenv("COLORTERM", "truecolor", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -244,7 +246,7 @@ struct Settled {
 };
 
 Settled settle(int terminal, Answers& answers, Clock::time_point since,
-               milliseconds quiet = kSettle) {
+               milliseconds quiet = kSettle, std::string* into = nullptr) {
   Settled settled{since, 0};
   const auto deadline = Clock::now() + kGiveUp;
   while (Clock::now() < deadline) {
@@ -255,6 +257,7 @@ Settled settle(int terminal, Answers& answers, Clock::time_point since,
     settled.last_byte = Clock::now();
     settled.bytes += static_cast<std::size_t>(got);
     answers.answer(terminal, bytes);
+    if (into != nullptr) into->append(bytes);
   }
   give_up("morav's output never went quiet");
 }
@@ -405,6 +408,14 @@ void note(const std::string& text) {
   std::fflush(stdout);
 }
 
+// What each way's picture begins with: sixel's device control string, a kitty graphics
+// command, an upper half block.
+std::string_view mark_of(std::string_view graphics) {
+  if (graphics == "sixel") return "\x1bP";
+  if (graphics == "kitty") return "\x1b_G";
+  return "\xe2\x96\x80";  // U+2580 in UTF-8
+}
+
 // morav from its start to a finished month, then the keys and the wait there.
 void measure(const std::string& morav, const std::string& folder, const char* graphics,
              const Spread& echo) {
@@ -415,8 +426,10 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
   send(terminal.master, " ");
   settle(terminal.master, answers, Clock::now());  // the birthday prompt
   send(terminal.master, kBirthday);
-  const Settled month = settle(terminal.master, answers, Clock::now(), kStartSettle);
-  if (month.bytes == 0) give_up(std::string("no month chart with ") + graphics);
+  std::string month;
+  settle(terminal.master, answers, Clock::now(), kStartSettle, &month);
+  if (month.find(mark_of(graphics)) == std::string::npos)
+    give_up(std::string("the month chart came without the marks of ") + graphics);
 
   const std::string where = std::string(" (") + graphics + ")";
   const KeyFigures keys = key_figures(terminal.master, answers);
