@@ -14,6 +14,7 @@
 #include "console/platform/terminal_pictures.h"
 #include "console/platform/terminal_questions.h"
 #include "console/platform/terminal_replies.h"
+#include "posix/signal_guard.h"
 
 // Last: curses defines macros that would clash with the console's names.
 #include <curses.h>
@@ -47,6 +48,13 @@ Measured measured_terminal() {
   return measured;
 }
 
+// The questions with the terminal's modes changed: a signal meanwhile still gives them back.
+terminal::TerminalAnswers asked_terminal() {
+  posix::SignalGuard signals(STDIN_FILENO, STDOUT_FILENO);
+  signals.arm("");
+  return terminal::ask_terminal(STDIN_FILENO, STDOUT_FILENO);
+}
+
 struct Choice {
   PictureWay way = PictureWay::kText;
   CellSize cell;
@@ -63,7 +71,7 @@ Choice choose_way() {
   const Measured measured = measured_terminal();
   terminal::TerminalAnswers answers;
   if (settled != PictureWay::kText && !(settled && measured.cell)) {
-    answers = terminal::ask_terminal(STDIN_FILENO, STDOUT_FILENO);
+    answers = asked_terminal();
   }
   choice.typed = answers.typed;
   const std::optional<CellSize> cell =
