@@ -49,8 +49,8 @@ std::optional<CellSize> cell_size_of(const TerminalAnswers& answers, int lines, 
 
 // The environment's say in the way, before any question.
 struct Surroundings {
-  std::optional<std::string> forced;  // MORAV_GRAPHICS
-  std::optional<std::string> term;    // TERM
+  std::optional<std::string> forced;      // MORAV_GRAPHICS
+  std::optional<std::string> term;        // TERM
   bool in_multiplexer_variables = false;  // TMUX or STY set
 };
 
