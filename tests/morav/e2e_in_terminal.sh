@@ -96,7 +96,8 @@ start_x() {
     kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$SCRATCH/xvfb.log")"
     sleep 0.05
   done
-  export DISPLAY=:$(head -n 1 "$SCRATCH/display")
+  DISPLAY=:$(head -n 1 "$SCRATCH/display")
+  export DISPLAY
   unset WAYLAND_DISPLAY
 }
 
