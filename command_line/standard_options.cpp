@@ -1,8 +1,10 @@
 #include "command_line/standard_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 #include "command_line/version.h"
@@ -35,32 +37,54 @@ std::string quoted(std::string_view argument) {
   return text + "'";
 }
 
-Verdict refusal(std::string complaint) { return {Action::Refuse, std::move(complaint)}; }
+Reading refusal(std::string complaint) { return {{Action::Refuse, std::move(complaint)}, {}}; }
 
-Verdict read_long_option(std::string_view argument) {
+// A long option as getopt_long's table holds it: the program's own first, as the help
+// lists them, so an ambiguous beginning names the possibilities in that order.
+struct LongOption {
+  std::string_view name;
+  Action action;  // Run for the program's own
+};
+
+std::vector<LongOption> long_options(std::span<const Option> options) {
+  std::vector<LongOption> table;
+  for (const Option& option : options) table.push_back({option.name, Action::Run});
+  table.push_back({kHelpOption, Action::ShowHelp});
+  table.push_back({kVersionOption, Action::ShowVersion});
+  return table;
+}
+
+// The option named by `argument`, or the complaint about it.
+std::variant<LongOption, std::string> read_long_option(std::string_view argument,
+                                                       const std::vector<LongOption>& table) {
   std::string_view body = argument.substr(2);
   std::size_t equals = body.find('=');
   std::string_view name = body.substr(0, equals);
-  std::string_view full_name;
-  Action action = Action::Run;
-  if (!name.empty() && kHelpOption.starts_with(name)) {
-    full_name = kHelpOption;
-    action = Action::ShowHelp;
-  } else if (!name.empty() && kVersionOption.starts_with(name)) {
-    full_name = kVersionOption;
-    action = Action::ShowVersion;
-  } else {
-    return refusal("unrecognized option " + quoted(argument));
+  std::vector<LongOption> named;
+  for (const LongOption& option : table) {
+    if (option.name == name) {
+      named = {option};
+      break;
+    }
+    if (!name.empty() && option.name.starts_with(name)) named.push_back(option);
+  }
+  if (named.empty()) return "unrecognized option " + quoted(argument);
+  if (named.size() > 1) {
+    std::string complaint = "option " + quoted(argument) + " is ambiguous; possibilities:";
+    for (const LongOption& option : named) complaint += " '--" + std::string(option.name) + "'";
+    return complaint;
   }
   if (equals != std::string_view::npos) {
-    return refusal("option '--" + std::string(full_name) + "' doesn't allow an argument");
+    return "option '--" + std::string(named.front().name) + "' doesn't allow an argument";
   }
-  return {action, {}};
+  return named.front();
 }
 
 }  // namespace
 
-Verdict read_arguments(std::span<const std::string_view> arguments) {
+Reading read_options(std::span<const std::string_view> arguments, std::span<const Option> options) {
+  const std::vector<LongOption> table = long_options(options);
+  std::vector<std::string_view> given;
   std::optional<std::string_view> first_operand;
   bool options_ended = false;
   for (std::string_view argument : arguments) {
@@ -69,21 +93,39 @@ Verdict read_arguments(std::span<const std::string_view> arguments) {
     } else if (options_ended || argument.size() < 2 || argument[0] != '-') {
       if (!first_operand) first_operand = argument;
     } else if (argument[1] == '-') {
-      return read_long_option(argument);
+      auto option = read_long_option(argument, table);
+      if (auto* complaint = std::get_if<std::string>(&option)) return refusal(*complaint);
+      const LongOption& named = std::get<LongOption>(option);
+      if (named.action != Action::Run) return {{named.action, {}}, {}};
+      given.push_back(named.name);
     } else {
       // None of the programs has a short option.
       return refusal("invalid option -- " + quoted(argument.substr(1, 1)));
     }
   }
   if (first_operand) return refusal("extra operand " + quoted(*first_operand));
-  return {};
+  return {{Action::Run, {}}, std::move(given)};
+}
+
+Verdict read_arguments(std::span<const std::string_view> arguments) {
+  return read_options(arguments, {}).verdict;
 }
 
 std::string help_text(const Program& program) {
   std::string text = "Usage: " + std::string(program.name) + " [OPTION]\n";
   text += program.summary;
+  text += "\n";
+  // The program's own on a column of their own: --help and --version keep theirs, as in
+  // GNU's programs.
+  std::size_t width = 0;
+  for (const Option& option : program.options) width = std::max(width, option.name.size());
+  for (const Option& option : program.options) {
+    text += "      --" + std::string(option.name);
+    text += std::string(width - option.name.size() + 2, ' ');
+    text += option.help;
+    text += "\n";
+  }
   text +=
-      "\n"
       "      --help     display this help and exit\n"
       "      --version  output version information and exit\n";
   if (!program.notes.empty()) {
@@ -110,15 +152,16 @@ std::string refusal_text(const Program& program, const Verdict& verdict) {
   return name + ": " + verdict.complaint + "\nTry '" + name + " --help' for more information.\n";
 }
 
-std::optional<int> answer_standard_options(std::span<const std::string_view> arguments,
-                                           const Program& program, Descriptors descriptors) {
-  Verdict verdict = read_arguments(arguments);
+Answer answer_options(std::span<const std::string_view> arguments, const Program& program,
+                      Descriptors descriptors) {
+  Reading reading = read_options(arguments, program.options);
+  const Verdict& verdict = reading.verdict;
   std::string answer;
   switch (verdict.action) {
-    case Action::Run: return std::nullopt;
+    case Action::Run: return {std::nullopt, std::move(reading.given)};
     case Action::Refuse:
       posix::write_all(descriptors.err, refusal_text(program, verdict));
-      return kStatusMisuse;
+      return {kStatusMisuse, {}};
     case Action::ShowHelp: answer = help_text(program); break;
     case Action::ShowVersion: answer = version_text(program); break;
   }
@@ -126,16 +169,25 @@ std::optional<int> answer_standard_options(std::span<const std::string_view> arg
     std::string report =
         std::string(program.name) + ": write error: " + std::strerror(errno) + "\n";
     posix::write_all(descriptors.err, report);
-    return kStatusWriteError;
+    return {kStatusWriteError, {}};
   }
-  return kStatusAnswered;
+  return {kStatusAnswered, {}};
+}
+
+Answer answer_options(int argc, const char* const* argv, const Program& program) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return answer_options(arguments, program);
+}
+
+std::optional<int> answer_standard_options(std::span<const std::string_view> arguments,
+                                           const Program& program, Descriptors descriptors) {
+  return answer_options(arguments, program, descriptors).status;
 }
 
 std::optional<int> answer_standard_options(int argc, const char* const* argv,
                                            const Program& program) {
-  std::vector<std::string_view> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return answer_standard_options(arguments, program);
+  return answer_options(argc, argv, program).status;
 }
 
 }  // namespace command_line

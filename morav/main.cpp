@@ -1,10 +1,42 @@
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/platform/run_in_terminal_graphics.h"
 #include "console/platform/run_in_window.h"
 #include "morav/help.h"
 #include "morav/morav.h"
+#include "morav/presenter_choice.h"
+
+namespace {
+
+bool is_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+morav::Display named_display() {
+  const bool named = is_set("DISPLAY") || is_set("WAYLAND_DISPLAY") || is_set("WAYLAND_SOCKET") ||
+                     is_set("SDL_VIDEODRIVER");
+  return named ? morav::Display::kNamed : morav::Display::kNoneNamed;
+}
+
+morav::Terminals terminals() {
+  const bool both = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  return both ? morav::Terminals::kBoth : morav::Terminals::kNotBoth;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = command_line::answer_standard_options(argc, argv, morav::kProgram)) {
-    return *status;
+  const command_line::Answer answer = command_line::answer_options(argc, argv, morav::kProgram);
+  if (answer.status) return *answer.status;
+  switch (morav::choose_presenter(morav::forced_by(answer.given), named_display(), terminals())) {
+    case morav::Presenter::kWindow: return console::run_in_window("morav", morav::run);
+    case morav::Presenter::kTerminal: break;
+    case morav::Presenter::kWindowElseTerminal:
+      if (auto status = console::run_in_window_if_one_opens("morav", morav::run)) return *status;
+      break;
   }
-  return console::run_in_window("morav", morav::run);
+  return console::run_in_terminal_graphics("morav", morav::run);
 }

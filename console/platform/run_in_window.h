@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "console/text_console.h"
@@ -15,5 +16,10 @@ namespace console {
 // message when no window can be opened (naming DISPLAY and WAYLAND_DISPLAY), 0 when the
 // window is closed, else the program's status.
 int run_in_window(std::string_view module_name, const std::function<int(TextConsole&)>& program);
+
+// As run_in_window, but where no window can be opened it writes nothing and returns nothing,
+// so that the caller can show the program elsewhere.
+std::optional<int> run_in_window_if_one_opens(std::string_view module_name,
+                                              const std::function<int(TextConsole&)>& program);
 
 }  // namespace console

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -115,7 +116,8 @@ void add_common_key_sequences() {
 
 // ---- TerminalSession ----
 
-TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
+TerminalSession::TerminalSession(std::string picture_removal)
+    : signals_(STDIN_FILENO, STDOUT_FILENO), picture_removal_(std::move(picture_removal)) {
   std::setlocale(LC_ALL, "");
   unicode_ = locale_is_utf8();
   // Asked first on its own: a failing newterm keeps memory that can never be freed.
@@ -150,7 +152,7 @@ TerminalSession::TerminalSession() : signals_(STDIN_FILENO, STDOUT_FILENO) {
     init_pair(static_cast<short>(pair), static_cast<short>(foreground),
               static_cast<short>(background));
   });
-  signals_.arm(reset_text());
+  signals_.arm(picture_removal_ + reset_text());
 }
 
 TerminalSession::~TerminalSession() {
@@ -162,6 +164,10 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::leave() {
   if (!active_) return;
   active_ = false;
+  if (!picture_removal_.empty()) {
+    std::fflush(stdout);
+    posix::write_all(STDOUT_FILENO, picture_removal_);
+  }
   curs_set(1);
   endwin();
   shell_modes_ = std::make_unique<termios>();
@@ -176,7 +182,8 @@ void TerminalSession::leave() {
 
 // ---- TerminalPresenter ----
 
-TerminalPresenter::TerminalPresenter(TerminalSession& session) : session_(session) {
+TerminalPresenter::TerminalPresenter(TerminalSession& session, terminal::TerminalPictures* pictures)
+    : session_(session), pictures_(pictures) {
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     wchar_t glyph = static_cast<wchar_t>(terminal::ascii_fallback(byte));
@@ -188,10 +195,45 @@ TerminalPresenter::TerminalPresenter(TerminalSession& session) : session_(sessio
   }
 }
 
-// A terminal has no pixels: it always shows the text screen, whatever the mode.
+namespace {
+
+// While the program is busy, pictures come no more often than this: each may be a large
+// part of the screen, and a terminal draws them slower than a window.
+constexpr std::chrono::milliseconds kPictureInterval{33};
+
+terminal::TerminalSize terminal_size() {
+  terminal::TerminalSize size{LINES, COLS, 0, 0};
+  winsize measured{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &measured) == 0) {
+    size.pixel_width = measured.ws_xpixel;
+    size.pixel_height = measured.ws_ypixel;
+  }
+  return size;
+}
+
+}  // namespace
+
 void TerminalPresenter::present(const Display& display) {
   wanted_ = *display.text;
+  wanted_mode_ = display.mode;
+  if (shows_pictures()) {
+    pictures_->take(display);
+    const bool due = std::chrono::steady_clock::now() - last_picture_ >= kPictureInterval;
+    if (pictures_on_screen_ && !due) {
+      picture_deferred_ = true;
+      return;
+    }
+  }
   draw();
+}
+
+bool TerminalPresenter::shows_pictures() const {
+  return pictures_ != nullptr && wanted_mode_ == ScreenMode::Graphics640x350;
+}
+
+// Before any wait: the program shows nothing more until it goes on.
+void TerminalPresenter::show_deferred_picture() {
+  if (picture_deferred_) draw();
 }
 
 bool TerminalPresenter::too_small() const {
@@ -202,8 +244,21 @@ void TerminalPresenter::draw() {
   if (!session_.active()) return;
   const Placement at = terminal::place_screen(LINES, COLS);
   if (!at.fits) {
+    picture_deferred_ = false;
     draw_notice(LINES, COLS);
     return;
+  }
+  if (shows_pictures()) {
+    draw_pictures();
+    return;
+  }
+  if (pictures_on_screen_) {
+    // Back to the text screen: the pictures go, and every cell is drawn again.
+    pictures_on_screen_ = false;
+    std::fflush(stdout);
+    posix::write_all(STDOUT_FILENO, pictures_->removal());
+    redraw_all_ = true;
+    clearok(curscr, TRUE);
   }
   const bool everything = redraw_all_ || wanted_.border != shown_.border;
   if (everything) draw_border(LINES, COLS);
@@ -221,10 +276,44 @@ void TerminalPresenter::draw() {
   doupdate();
 }
 
+// Curses clears the screen to black when the pictures start or must all come again; after
+// that only the pictures' own bytes travel, written past curses, which never draws over
+// them: stdscr stays untouched until the text screen comes back.
+void TerminalPresenter::draw_pictures() {
+  if (redraw_all_ || !pictures_on_screen_) {
+    std::fflush(stdout);
+    if (pictures_on_screen_) posix::write_all(STDOUT_FILENO, pictures_->removal());
+    const auto look = terminal::border_look(0, session_.colour_mode());
+    for (int y = 0; y < LINES; ++y) {
+      for (int x = 0; x < COLS; ++x) put_glyph(y, x, L' ', look);
+    }
+    clearok(curscr, TRUE);
+    set_cursor_visibility(0);
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    pictures_->invalidate();
+    pictures_on_screen_ = true;
+    redraw_all_ = false;
+    notice_size_ = {};
+  }
+  const std::string bytes = pictures_->update(terminal_size());
+  std::fflush(stdout);
+  if (!bytes.empty()) posix::write_all(STDOUT_FILENO, bytes);
+  picture_deferred_ = false;
+  last_picture_ = std::chrono::steady_clock::now();
+}
+
 void TerminalPresenter::draw_notice(int lines, int columns) {
   if (notice_size_ == std::pair{lines, columns}) return;
   notice_size_ = {lines, columns};
   redraw_all_ = true;  // the screen comes back whole once the terminal is big enough
+  if (pictures_on_screen_) {
+    std::fflush(stdout);
+    posix::write_all(STDOUT_FILENO, pictures_->removal());
+    pictures_on_screen_ = false;
+    clearok(curscr, TRUE);
+  }
   const auto notice = terminal::small_terminal_notice(lines, columns);
   werase(stdscr);
   const int top = std::max(0, (lines - static_cast<int>(notice.size())) / 2);
@@ -359,6 +448,7 @@ class ResizeSignalHeld {
 }  // namespace
 
 void TerminalPresenter::wait_for_input(std::chrono::milliseconds limit) {
+  show_deferred_picture();
   const bool timed = limit != kNoTimeLimit;
   if (!session_.active()) {
     if (timed)
@@ -375,6 +465,7 @@ void TerminalPresenter::wait_for_input(std::chrono::milliseconds limit) {
 // A terminal reports characters, not keys going down: a key press is new input (shift-type
 // keys alone cannot be seen).
 bool TerminalPresenter::wait_for_key_press(std::chrono::milliseconds limit) {
+  show_deferred_picture();
   if (!session_.active()) {
     wait_for_input(limit);
     return false;
@@ -428,6 +519,34 @@ bool TerminalPresenter::break_requested() {
   return true;
 }
 
+void TerminalPresenter::take_typed_ahead(std::string_view bytes) {
+  // Characters only: the rest of a key's escape sequence cannot be told from its start.
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0x1B) {
+      ++at;
+      if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
+        ++at;
+        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7E)) ++at;
+        ++at;
+      }
+      continue;
+    }
+    std::size_t length = 1;
+    char32_t code = byte;
+    if (byte >= 0xC0 && session_.unicode()) {
+      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      code = byte & (0x3F >> (length - 1));
+      for (std::size_t i = 1; i < length && at + i < bytes.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+    }
+    at += length;
+    std::string text = terminal::key_text_for_character(code);
+    if (!text.empty()) keys_.push_back(std::move(text));
+  }
+}
+
 bool TerminalPresenter::break_typed() {
   if (break_handed_out_) return true;
   take_input();
@@ -446,6 +565,23 @@ std::chrono::milliseconds TerminalPresenter::now() {
 }
 
 void TerminalPresenter::sleep(std::chrono::milliseconds duration) {
+  if (picture_deferred_) {
+    // A picture waits for its turn: it goes when that comes within the sleep, and the rest
+    // is slept after it.
+    const auto turn = last_picture_ + kPictureInterval;
+    const auto until_turn = std::max(std::chrono::milliseconds{0},
+                                     std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         turn - std::chrono::steady_clock::now()));
+    if (until_turn <= duration) {
+      sleep_for(until_turn);
+      draw();
+      duration -= until_turn;
+    }
+  }
+  sleep_for(duration);
+}
+
+void TerminalPresenter::sleep_for(std::chrono::milliseconds duration) {
   if (duration.count() <= 0) return;
   timespec wanted{static_cast<std::time_t>(duration.count() / 1000),
                   static_cast<long>(duration.count() % 1000) * 1'000'000L};

@@ -22,6 +22,7 @@
 
 #include "console/keyboard.h"
 #include "console/platform/terminal_look.h"
+#include "console/platform/terminal_pictures.h"
 #include "console/presenter.h"
 #include "posix/signal_guard.h"
 
@@ -36,8 +37,10 @@ class TextConsole;
 class TerminalSession {
  public:
   // Throws std::runtime_error when the terminal cannot be used (unknown TERM, or one
-  // that cannot move the cursor); the terminal is then as it was.
-  TerminalSession();
+  // that cannot move the cursor); the terminal is then as it was. `picture_removal` is
+  // written before the terminal is given back, signals included: what takes pictures off
+  // the screen.
+  explicit TerminalSession(std::string picture_removal = "");
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -52,15 +55,20 @@ class TerminalSession {
  private:
   posix::SignalGuard signals_;
   ::screen* screen_ = nullptr;
+  std::string picture_removal_;
   std::unique_ptr<::termios> shell_modes_;  // set once left
   bool active_ = false;
   bool unicode_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
 };
 
+// With pictures, the graphics pages are shown through them (at most about 30 pictures a
+// second while the program is busy, the latest always before it waits); without, a terminal
+// has no pixels and always shows the text screen.
 class TerminalPresenter final : public Presenter, public Keyboard {
  public:
-  explicit TerminalPresenter(TerminalSession& session);
+  explicit TerminalPresenter(TerminalSession& session,
+                             terminal::TerminalPictures* pictures = nullptr);
 
   void present(const Display& display) override;
   void bell() override;
@@ -77,6 +85,8 @@ class TerminalPresenter final : public Presenter, public Keyboard {
   // Whether Ctrl+C has been typed: waiting among the keys, or handed out already. The
   // wiring hands it to the printer, which then waits less for a print service.
   bool break_typed();
+  // Keys typed before the session began (while the terminal was asked about itself).
+  void take_typed_ahead(std::string_view bytes);
 
  private:
   void take_input();
@@ -86,11 +96,15 @@ class TerminalPresenter final : public Presenter, public Keyboard {
   void take_escape();
   [[noreturn]] void end_on_lost_terminal();
   void draw();
+  bool shows_pictures() const;
+  void draw_pictures();
+  void show_deferred_picture();
   void draw_notice(int lines, int columns);
   void draw_border(int lines, int columns);
   void draw_cell(const terminal::Placement& at, int row, int column, const Cell& cell);
   void place_cursor(const terminal::Placement& at);
   void set_cursor_visibility(int visibility);
+  void sleep_for(std::chrono::milliseconds duration);
   bool too_small() const;
 
   TerminalSession& session_;
@@ -102,6 +116,11 @@ class TerminalPresenter final : public Presenter, public Keyboard {
   bool redraw_all_ = true;
   int cursor_visibility_ = -1;
   bool break_handed_out_ = false;  // every Ctrl+C the program gets ends it
+  terminal::TerminalPictures* pictures_ = nullptr;
+  ScreenMode wanted_mode_ = ScreenMode::Text80x25;
+  bool pictures_on_screen_ = false;  // the screen shows pictures, not the text screen
+  bool picture_deferred_ = false;    // taken, but not yet sent
+  std::chrono::steady_clock::time_point last_picture_{};
 };
 
 }  // namespace console

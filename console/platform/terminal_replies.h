@@ -8,6 +8,7 @@
 // of a reply are kept, in order, as typed input; a reply is only taken whole.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ namespace console::terminal {
 
 // The image id of kitty's query.
 inline constexpr int kKittyQueryId = 31;
+
+// A reply is never longer than this: a longer run of bytes is typed input after all, so a
+// stray escape cannot make the parser hold what comes after it.
+inline constexpr std::size_t kLongestReply = 256;
 
 // The questions, in the order they are written.
 std::string terminal_questions();
@@ -40,6 +45,9 @@ class ReplyParser {
   const TerminalAnswers& answers() const { return answers_; }
 
  private:
+  void step(char byte);
+  bool take_reply(std::string_view whole);
+
   TerminalAnswers answers_;
   std::string pending_;  // a reply begun
 };

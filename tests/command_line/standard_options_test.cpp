@@ -59,6 +59,89 @@ INSTANTIATE_TEST_SUITE_P(
                       {Action::Refuse, "extra operand 'two\\nlines\\t\\x1b[2J'"}},
         ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}}));
 
+// A program with options of its own, some beginning as --help and --version do.
+constexpr Option kOwnOptions[] = {
+    {.name = "terminal", .help = "show it here"},
+    {.name = "window", .help = "show it there"},
+    {.name = "helper", .help = "help it"},
+    {.name = "verbose", .help = "say more"},
+};
+constexpr Program kSampleWithOptions{
+    .name = "sample", .summary = "Does a sample thing.\n", .notes = "", .options = kOwnOptions};
+
+using Given = std::vector<std::string_view>;
+
+struct OwnOptionsCase {
+  std::vector<std::string_view> arguments;
+  Reading reading;
+};
+
+class ReadOwnOptions : public testing::TestWithParam<OwnOptionsCase> {};
+
+TEST_P(ReadOwnOptions, GivesThemInOrderOrTheComplaintGetoptLongWould) {
+  const OwnOptionsCase& given = GetParam();
+  EXPECT_EQ(read_options(given.arguments, kOwnOptions), given.reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentLists, ReadOwnOptions,
+    testing::Values(
+        OwnOptionsCase{{}, {{Action::Run, ""}, {}}},
+        OwnOptionsCase{{"--terminal"}, {{Action::Run, ""}, Given{"terminal"}}},
+        OwnOptionsCase{{"--t"}, {{Action::Run, ""}, Given{"terminal"}}},
+        OwnOptionsCase{{"--w", "--terminal"}, {{Action::Run, ""}, Given{"window", "terminal"}}},
+        OwnOptionsCase{{"--window", "--window"}, {{Action::Run, ""}, Given{"window", "window"}}},
+        OwnOptionsCase{{"--helper"}, {{Action::Run, ""}, Given{"helper"}}},
+        OwnOptionsCase{{"--help"}, {{Action::ShowHelp, ""}, {}}},
+        OwnOptionsCase{{"--vers"}, {{Action::ShowVersion, ""}, {}}},
+        OwnOptionsCase{{"--terminal", "--help"}, {{Action::ShowHelp, ""}, {}}},
+        OwnOptionsCase{
+            {"--hel"},
+            {{Action::Refuse, "option '--hel' is ambiguous; possibilities: '--helper' '--help'"},
+             {}}},
+        OwnOptionsCase{
+            {"--v"},
+            {{Action::Refuse, "option '--v' is ambiguous; possibilities: '--verbose' '--version'"},
+             {}}},
+        OwnOptionsCase{{"--ve=x"},
+                       {{Action::Refuse,
+                         "option '--ve=x' is ambiguous; possibilities: '--verbose' '--version'"},
+                        {}}},
+        OwnOptionsCase{{"--terminal=yes"},
+                       {{Action::Refuse, "option '--terminal' doesn't allow an argument"}, {}}},
+        OwnOptionsCase{{"--win="},
+                       {{Action::Refuse, "option '--window' doesn't allow an argument"}, {}}},
+        OwnOptionsCase{{"--terminal", "--bogus"},
+                       {{Action::Refuse, "unrecognized option '--bogus'"}, {}}},
+        OwnOptionsCase{{"--terminals"},
+                       {{Action::Refuse, "unrecognized option '--terminals'"}, {}}},
+        OwnOptionsCase{{"-t"}, {{Action::Refuse, "invalid option -- 't'"}, {}}},
+        OwnOptionsCase{{"--terminal", "chart.BIO"},
+                       {{Action::Refuse, "extra operand 'chart.BIO'"}, {}}},
+        OwnOptionsCase{{"--", "--terminal"},
+                       {{Action::Refuse, "extra operand '--terminal'"}, {}}}));
+
+TEST(HelpText, ListsTheProgramsOwnOptionsOnAColumnOfTheirOwnBeforeHelpAndVersion) {
+  EXPECT_EQ(help_text(kSampleWithOptions),
+            "Usage: sample [OPTION]\n"
+            "Does a sample thing.\n"
+            "\n"
+            "      --terminal  show it here\n"
+            "      --window    show it there\n"
+            "      --helper    help it\n"
+            "      --verbose   say more\n"
+            "      --help     display this help and exit\n"
+            "      --version  output version information and exit\n"
+            "\n"
+            "Full documentation: man sample\n");
+}
+
+TEST(HelpText, OfMoravNamesTerminalAndWindow) {
+  std::string help = help_text(morav::kProgram);
+  EXPECT_NE(help.find("\n      --terminal  show the chart in this terminal"), std::string::npos);
+  EXPECT_NE(help.find("\n      --window    always open a window"), std::string::npos);
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -121,10 +204,18 @@ class AnswerStandardOptions : public testing::Test {
   }
   std::optional<int> answer(std::vector<std::string_view> arguments, int out = -1) {
     auto status = answer_standard_options(arguments, kSample, {out >= 0 ? out : out_[1], err_[1]});
+    close_writing_ends();
+    return status;
+  }
+  Answer answer_with_own_options(std::vector<std::string_view> arguments) {
+    Answer answer = answer_options(arguments, kSampleWithOptions, {out_[1], err_[1]});
+    close_writing_ends();
+    return answer;
+  }
+  void close_writing_ends() {
     ::close(out_[1]);
     ::close(err_[1]);
     out_[1] = err_[1] = -1;
-    return status;
   }
   static std::string drained(int fd) {
     std::string text;
@@ -173,6 +264,31 @@ TEST_F(AnswerStandardOptions, ReportsAHelpThatCouldNotBeWrittenWithStatus1) {
   EXPECT_EQ(answer({"--help"}, full), 1);
   ::close(full);
   EXPECT_EQ(err(), "sample: write error: No space left on device\n");
+}
+
+TEST_F(AnswerStandardOptions, GivesTheProgramsOwnOptionsToRunWithWritingNothing) {
+  Answer answer = answer_with_own_options({"--w", "--terminal"});
+  EXPECT_EQ(answer.status, std::nullopt);
+  EXPECT_EQ(answer.given, (Given{"window", "terminal"}));
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(AnswerStandardOptions, RefusesAnAmbiguousOptionInTwoLinesWithStatus2) {
+  Answer answer = answer_with_own_options({"--terminal", "--ver"});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.given, Given{});
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(),
+            "sample: option '--ver' is ambiguous; possibilities: '--verbose' '--version'\n"
+            "Try 'sample --help' for more information.\n");
+}
+
+TEST(AnswerOptionsFromMain, SkipsTheProgramsOwnName) {
+  const char* argv[] = {"/usr/libexec/morav/morav", "--terminal", nullptr};
+  Answer answer = answer_options(2, argv, kSampleWithOptions);
+  EXPECT_EQ(answer.status, std::nullopt);
+  EXPECT_EQ(answer.given, Given{"terminal"});
 }
 
 TEST(AnswerStandardOptionsFromMain, SkipsTheProgramsOwnName) {

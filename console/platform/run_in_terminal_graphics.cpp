@@ -1,0 +1,110 @@
+#include "console/platform/run_in_terminal_graphics.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console/platform/machine.h"
+#include "console/platform/run_reporting.h"
+#include "console/platform/terminal.h"
+#include "console/platform/terminal_pictures.h"
+#include "console/platform/terminal_questions.h"
+#include "console/platform/terminal_replies.h"
+
+// Last: curses defines macros that would clash with the console's names.
+#include <curses.h>
+
+namespace console {
+namespace {
+
+using terminal::CellSize;
+using terminal::PictureWay;
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+struct Measured {
+  int lines = 0;
+  int columns = 0;
+  std::optional<CellSize> cell;  // where the terminal tells its size in pixels
+};
+
+Measured measured_terminal() {
+  Measured measured;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return measured;
+  measured.lines = size.ws_row;
+  measured.columns = size.ws_col;
+  if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_row > 0 && size.ws_col > 0)
+    measured.cell = CellSize{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  return measured;
+}
+
+struct Choice {
+  PictureWay way = PictureWay::kText;
+  CellSize cell;
+  std::string typed;  // keys typed while the terminal was asked
+};
+
+// The way to show pictures: asked of the terminal unless the environment settles it. A
+// picture way needs the cell size, which the terminal tells by its size in pixels or in
+// answer to the questions; without it, characters.
+Choice choose_way() {
+  Choice choice;
+  const std::optional<PictureWay> settled =
+      terminal::settled_way(terminal::surroundings_from_environment());
+  const Measured measured = measured_terminal();
+  terminal::TerminalAnswers answers;
+  if (settled != PictureWay::kText && !(settled && measured.cell)) {
+    answers = terminal::ask_terminal(STDIN_FILENO, STDOUT_FILENO);
+  }
+  choice.typed = answers.typed;
+  const std::optional<CellSize> cell =
+      measured.cell ? measured.cell
+                    : terminal::cell_size_of(answers, measured.lines, measured.columns);
+  if (settled) {
+    choice.way = *settled == PictureWay::kText || cell ? *settled : PictureWay::kText;
+  } else {
+    choice.way = terminal::way_of(answers, cell);
+  }
+  if (cell) choice.cell = *cell;
+  return choice;
+}
+
+terminal::ColourDepth colour_depth() {
+  const std::optional<std::string> colour_term = variable("COLORTERM");
+  if (colour_term == "truecolor" || colour_term == "24bit") return terminal::ColourDepth::kDirect;
+  return COLORS >= 256 ? terminal::ColourDepth::k256 : terminal::ColourDepth::k16;
+}
+
+}  // namespace
+
+int run_in_terminal_graphics(std::string_view module_name,
+                             const std::function<int(TextConsole&)>& program) {
+  const std::string name(module_name);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
+                 name.c_str());
+    return 1;
+  }
+  return run_reporting_failures(name, [&] {
+    const Choice choice = choose_way();
+    TerminalSession session(terminal::picture_removal(choice.way));
+    terminal::PictureShow pictures(
+        terminal::PictureSettings{choice.way, choice.cell, colour_depth(), session.unicode()});
+    TerminalPresenter terminal(session, &pictures);
+    terminal.take_typed_ahead(choice.typed);
+    SystemMachine machine;
+    TextConsole console(Roles{terminal, terminal, machine}, name);
+    return program(console);
+  });
+}
+
+}  // namespace console
