@@ -15,7 +15,7 @@ set -u
 WAY=$1
 MORAV=$(realpath "$2")
 SHOT_CHECK=$(realpath "$3")
-ROWS_CHECK=$4
+ROWS_CHECK=$(realpath "$4")
 SCRATCH=$7
 WAIT_LIMIT_S=${WAIT_LIMIT_S:-30}  # a limit for failures only
 rm -rf "$SCRATCH" && mkdir -p "$SCRATCH"
@@ -35,17 +35,18 @@ case $WAY in
   *) echo "unknown terminal $WAY" >&2 && exit 2 ;;
 esac
 
-# 80x25 cells of 12x24 or so: the picture (800x600 there) is larger than the page, so that
-# every model pixel shows whole. Text is shown in the PC's colours.
+# 80x25 cells of 12x24 or so: the picture (800x600 there; 762x571 as sixel, which keeps off
+# the last line) is larger than the page, so that every model pixel shows whole. Text is shown in the PC's colours.
 LINES_SHOWN=25
 COLUMNS_SHOWN=80
 FONT_SIZE=14
 PC_COLOURS=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
             555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
 PC_OF_TERMINAL=(0 4 2 6 1 5 3 7)  # the terminal counts red, green, blue; the PC blue first
-# Sixel colours are whole percents: 255/100 per step, so a channel may come back up to 1.3
-# off, and the terminal's own rounding to 8 bits adds up to 0.5: 3 leaves a margin.
-TOLERANCE=$([[ $WAY == xterm ]] && echo 3 || echo 0)
+# Sixel colours are whole percents: a channel's percent is up to 1.28 off at 8 bits (half of
+# 255/100), and the terminal's rounding back to 8 bits adds up to 0.5, so less than 2 in
+# all (xterm shows 0xAA as 0xAB, 0x55 as 0x54). kitty's RGB is exact.
+TOLERANCE=$([[ $WAY == xterm ]] && echo 2 || echo 0)
 
 XVFB_PID=
 TERMINAL_PID=
@@ -163,7 +164,7 @@ shows() {
   else
     import -window "$WINDOW" -depth 8 "ppm:$SCRATCH/shot.ppm" 2>/dev/null &&
       VERDICT=$("$SHOT_CHECK" "$SCRATCH/shot.ppm" "$PAGES/$1" "$LINES_SHOWN" "$COLUMNS_SHOWN" \
-        "$TOLERANCE")
+        "$([[ $WAY == xterm ]] && echo sixel || echo kitty)" "$TOLERANCE")
   fi
 }
 

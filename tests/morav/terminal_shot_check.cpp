@@ -1,11 +1,12 @@
-// terminal_shot_check SHOT.ppm PAGE LINES COLUMNS TOLERANCE: checks a screenshot of a whole
-// terminal window (no border, no padding: LINES x COLUMNS cells from its top-left corner, and
+// terminal_shot_check SHOT.ppm PAGE LINES COLUMNS sixel|kitty TOLERANCE: checks a screenshot of a
+// whole terminal window (no border, no padding: LINES x COLUMNS cells from its top-left corner, and
 // less than a cell to spare at the right and the bottom) against an expected page of
 // morav_expected_pages, PAGE being its name without .pgm/.grid. Says MATCH, or how much differs and
 // the first place.
 //
-// A graphics page stands where the presenter puts it (the largest 4:3 picture in the 80x25
-// cell area centred in the terminal, its top-left on a cell corner); the shot is sampled at
+// A graphics page stands where the presenter puts it for the way named (the largest 4:3
+// picture in the 80x25 cell area centred in the terminal, its top-left on a cell corner; a
+// sixel picture off the last line); the shot is sampled at
 // the centre of every model pixel there, each channel within TOLERANCE of the colour.
 // A text page is shown in the terminal's own font, so it is checked by cell: a cell whose
 // glyph draws nothing must show its background at its centre, and any other must hold a
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/platform/terminal_picture.h"
+#include "console/platform/terminal_pictures.h"
 #include "tests/window/model_page.h"
 
 namespace {
@@ -59,7 +62,7 @@ bool near(unsigned got, unsigned want, int tolerance) {
   return true;
 }
 
-// The picture's place in pixels, as the presenter computes it.
+// The picture's place in pixels: where the presenter puts it (its unit tests pin the rules).
 struct Rect {
   int left = 0;
   int top = 0;
@@ -67,20 +70,12 @@ struct Rect {
   int height = 0;
 };
 
-Rect picture_rect(int lines, int columns, int cell_width, int cell_height) {
-  const int area_width = console::kColumns * cell_width;
-  const int area_height = console::kRows * cell_height;
-  int height = area_height;
-  int width = (height * 4 + 1) / 3;
-  if (width > area_width) {
-    width = area_width;
-    height = width * 3 / 4;
-  }
-  const int area_top = (lines - console::kRows) / 2;
-  const int area_left = (columns - console::kColumns) / 2;
-  const int top_cells = area_top + (area_height - height) / 2 / cell_height;
-  const int left_cells = area_left + (area_width - width) / 2 / cell_width;
-  return {left_cells * cell_width, top_cells * cell_height, width, height};
+Rect picture_rect(int lines, int columns, int cell_width, int cell_height, bool sixel) {
+  const console::terminal::CellSize cell{cell_width, cell_height};
+  const auto place = sixel ? console::terminal::sixel_place(
+                                 {lines, columns, columns * cell_width, lines * cell_height}, cell)
+                           : console::terminal::place_picture(lines, columns, cell);
+  return {place.left * cell_width, place.top * cell_height, place.width, place.height};
 }
 
 struct Verdict {
@@ -157,8 +152,10 @@ Verdict check_text(const Image& shot, const console::ScreenState& text, int line
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: terminal_shot_check SHOT.ppm PAGE LINES COLUMNS TOLERANCE\n");
+  const std::string way = argc == 7 ? argv[5] : "";
+  if (argc != 7 || (way != "sixel" && way != "kitty")) {
+    std::fprintf(stderr,
+                 "usage: terminal_shot_check SHOT.ppm PAGE LINES COLUMNS sixel|kitty TOLERANCE\n");
     return 2;
   }
   Image shot;
@@ -176,7 +173,7 @@ int main(int argc, char** argv) {
   }
   const int lines = std::atoi(argv[3]);
   const int columns = std::atoi(argv[4]);
-  const int tolerance = std::atoi(argv[5]);
+  const int tolerance = std::atoi(argv[6]);
   const int cell_width = columns > 0 ? shot.width / columns : 0;
   const int cell_height = lines > 0 ? shot.height / lines : 0;
   if (lines < console::kRows || columns < console::kColumns || cell_width == 0 ||
@@ -187,7 +184,8 @@ int main(int argc, char** argv) {
   }
   const Verdict verdict =
       grid.mode == console::ScreenMode::Graphics640x350
-          ? check_picture(shot, page, picture_rect(lines, columns, cell_width, cell_height),
+          ? check_picture(shot, page,
+                          picture_rect(lines, columns, cell_width, cell_height, way == "sixel"),
                           tolerance)
           : check_text(shot, grid.text, lines, columns, cell_width, cell_height, tolerance);
   if (verdict.wrong == 0) {

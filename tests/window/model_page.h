@@ -4,8 +4,9 @@
 // cursor drawn and blinking cells shown lit.
 //
 // Beside a page, a grid file keeps the text screen under it (a terminal shows its characters
-// as characters): "text" or "graphics" for the screen mode, a newline, then the 25x80 cells
-// row by row, each its code page 437 character and attribute byte.
+// as characters): a line of the screen mode ("text" or "graphics") and the cursor (its row,
+// column and "shown" or "hidden"), then the 25x80 cells row by row, each its code page 437
+// character and attribute byte.
 //
 // Invariants: a page file holds exactly kGraphicsWidth x kGraphicsHeight values 0..15; a
 // grid file holds a mode and exactly kRows x kColumns cells; a file that does not is refused
@@ -78,7 +79,9 @@ struct Grid {
 
 inline bool write_grid(const std::string& path, const Grid& grid) {
   std::ofstream out(path, std::ios::binary);
-  out << (grid.mode == console::ScreenMode::Text80x25 ? "text" : "graphics") << '\n';
+  out << (grid.mode == console::ScreenMode::Text80x25 ? "text" : "graphics") << ' '
+      << grid.text.cursor_row << ' ' << grid.text.cursor_column << ' '
+      << (grid.text.cursor_visible ? "shown" : "hidden") << '\n';
   for (const auto& row : grid.text.cells) {
     for (const auto& cell : row) out << cell.character << cell.attribute;
   }
@@ -88,10 +91,16 @@ inline bool write_grid(const std::string& path, const Grid& grid) {
 inline bool read_grid(const std::string& path, Grid& grid) {
   std::ifstream in(path, std::ios::binary);
   std::string mode;
-  std::getline(in, mode);
-  if (!in || (mode != "text" && mode != "graphics")) return false;
+  std::string cursor;
+  in >> mode >> grid.text.cursor_row >> grid.text.cursor_column >> cursor;
+  in.get();
+  if (!in || (mode != "text" && mode != "graphics") || (cursor != "shown" && cursor != "hidden") ||
+      grid.text.cursor_row < 1 || grid.text.cursor_row > console::kRows ||
+      grid.text.cursor_column < 1 || grid.text.cursor_column > console::kColumns + 1)
+    return false;
   grid.mode =
       mode == "text" ? console::ScreenMode::Text80x25 : console::ScreenMode::Graphics640x350;
+  grid.text.cursor_visible = cursor == "shown";
   const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
   if (bytes.size() != static_cast<std::size_t>(console::kRows * console::kColumns * 2))
     return false;
