@@ -253,6 +253,11 @@ std::string sixel_of(const ScaledPicture& picture, RowSpan rows, const Colours& 
   check(sixel_encode(pixels, picture.width, rows.last - rows.first + 1, 8, dither.get(),
                      output.get()),
         "encode");
+  // libsixel starts a picture shorter than a band with a graphics new line, which would
+  // put it a band too low. Every pixel has a colour, so no band of ours is empty: a new
+  // line before the first sixel is always that one.
+  const std::size_t body = text.find_first_not_of("\"#0123456789;", text.find('q') + 1);
+  if (body != std::string::npos && text[body] == '-') text.erase(body, 1);
   return text;
 }
 

@@ -14,8 +14,18 @@ free=$((6000 + $$ % 1000))
 while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
 
 XVFB_PID=
-stop_x() { [[ -z $XVFB_PID ]] || kill "$XVFB_PID" 2>/dev/null; }
-trap 'stop_x; cleanup' EXIT
+# A tmux server of its own for each run: a new one on a socket just left may meet the old
+# one still ending.
+FIRST_SOCKET=$SOCKET
+runs=0
+end_all() {
+  [[ -z $XVFB_PID ]] || kill "$XVFB_PID" 2>/dev/null
+  for ((run = 1; run <= runs; run++)); do
+    SOCKET=$FIRST_SOCKET-$run
+    cleanup
+  done
+}
+trap end_all EXIT
 
 # start_morav SETTING... [-- ARGUMENT...]: morav alone in a new pane of the private tmux, with
 # only these display settings and its standard error in $SCRATCH/err.
@@ -27,6 +37,8 @@ start_morav() {
   done
   (($#)) && shift
   tm kill-server 2>/dev/null
+  runs=$((runs + 1))
+  SOCKET=$FIRST_SOCKET-$runs
   rm -f "$SCRATCH/err"
   start 80 25 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" \
     bash -c 'cd "$1" && exec "$2" "${@:4}" 2>"$3"' - "$RUN_DIR" "$BINARY" "$SCRATCH/err" "$@"
@@ -35,34 +47,46 @@ start_morav() {
 # wait_for_end: until morav's pane is dead; STATUS is its exit status.
 wait_for_end() {
   local deadline=$((SECONDS + WAIT_LIMIT_S))
-  until [[ $(tm display -p '#{pane_dead}') == 1 ]]; do
+  until has_ended; do
     ((SECONDS <= deadline)) || fail "morav still ran after ${WAIT_LIMIT_S}s"
     sleep 0.05
   done
   STATUS=$(tm display -p '#{pane_dead_status}')
 }
 
+# until_shown WHAT KEY TEST...: presses the key, again each second, until the command
+# succeeds (a key pressed before a title shows does not count).
+until_shown() {
+  local what=$1 key=$2 deadline=$((SECONDS + WAIT_LIMIT_S)) next=0
+  shift 2
+  until "$@"; do
+    ((SECONDS <= deadline)) || fail "$what: waited ${WAIT_LIMIT_S}s"
+    if ((SECONDS >= next)); then
+      keys "$key"
+      next=$((SECONDS + 1))
+    fi
+    sleep 0.05
+  done
+}
+asks_birthday() { screen_text | grep -q 'Birthday (M/D/Y)'; }
+has_ended() { [[ $(tm display -p '#{pane_dead}') == 1 ]]; }
+
 # runs_in_the_terminal WHAT SETTING... [-- ARGUMENT...]: morav takes the terminal's screen,
-# passes its title on a key, asks for the birthday there, and on Enter and a key at the
-# closing title ends with status 0, having said nothing on standard error.
+# passes its title on a key, asks for the birthday there, and on an empty birthday and a
+# key at the closing title ends with status 0, having said nothing on standard error.
 runs_in_the_terminal() {
   local what=$1 deadline=$((SECONDS + WAIT_LIMIT_S))
   shift
   start_morav "$@"
   until [[ $(tm display -p '#{alternate_on}') == 1 ]]; do
     ((SECONDS <= deadline)) || fail "$what: morav did not take the terminal"
-    [[ $(tm display -p '#{pane_dead}') == 0 ]] || fail "$what: morav ended: $(cat "$SCRATCH/err")"
+    ! has_ended || fail "$what: morav ended: $(cat "$SCRATCH/err")"
     sleep 0.05
   done
-  keys Space
-  wait_for 'Birthday \(M/D/Y\)'
-  keys Enter
-  until ! screen_text | grep -q 'Birthday'; do
-    ((SECONDS <= deadline)) || fail "$what: the closing title did not show"
-    sleep 0.05
-  done
-  keys Space
-  wait_for_end
+  until_shown "$what: the birthday's prompt" Space asks_birthday
+  keys Escape Enter  # Esc erases any space typed after the title
+  until_shown "$what: the end" Space has_ended
+  STATUS=$(tm display -p '#{pane_dead_status}')
   ((STATUS == 0)) || fail "$what: morav ended with $STATUS: $(cat "$SCRATCH/err")"
   [[ ! -s $SCRATCH/err ]] || fail "$what: morav wrote on standard error: $(cat "$SCRATCH/err")"
   echo "ok [$what]"

@@ -1,0 +1,479 @@
+// morav in a pseudo-terminal, as a user's terminal sees it: how soon after a key "+" at a
+// finished month the next month has gone out to the terminal whole, and the CPU and
+// wake-ups while morav waits at a finished month. Each way of showing pictures is measured
+// in turn (sixel, the kitty graphics protocol, characters; MORAV_GRAPHICS forces it), on a
+// terminal of 80x25 cells of 8x16 pixels, with no display to reach. The references are
+// measured in the same run on the same kind of pseudo-terminal: a raw `cat` echoing a
+// byte (what the terminal's transport itself takes), and `cat` blocked in read. Each
+// figure is one line,
+//   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>)
+// and the exit status is 1 when one is over its budget.
+//
+// Usage: morav_terminal_bench [path/to/morav]   (started as `morav --terminal` in the
+// folder of its title pictures)
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/stop_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kLines = 25;
+constexpr int kColumns = 80;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+// Quiet this long means the program has stopped writing: longer than any pause between
+// two of its pictures (at most about 30 a second) and than its questions' time limit.
+constexpr milliseconds kSettle{300};
+constexpr milliseconds kStartSettle{1500};  // the title, after the questions at start
+constexpr milliseconds kGiveUp{20000};
+constexpr milliseconds kIdleSpan{3000};
+constexpr milliseconds kReferenceStart{200};  // for cat to reach its read
+constexpr int kKeys = 40;
+constexpr int kEchoes = 200;
+// A birthday and a second date: the chart opens at March 1988.
+constexpr std::string_view kBirthday = "5/12/1960-3/1/1988\r";
+
+constexpr double kKeyBudgetMs = 20.0;
+// A waiting program may use what a process blocked in read uses, and hardly more.
+constexpr double kIdleCpuBudgetPercent = 0.05;
+constexpr double kIdleWakeUpBudgetPerSecond = 0;
+
+[[noreturn]] void give_up(const std::string& why) {
+  std::fprintf(stderr, "morav_terminal_bench: %s\n", why.c_str());
+  std::exit(2);
+}
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Terminal {
+  int master = -1;
+  int slave = -1;  // the bench's own end, closed once morav has the terminal
+  std::string name;
+};
+
+// 80x25 cells with their size in pixels, which a terminal presenter may take its cell
+// size from.
+Terminal open_terminal() {
+  winsize size{};
+  size.ws_row = kLines;
+  size.ws_col = kColumns;
+  size.ws_xpixel = kColumns * kCellWidth;
+  size.ws_ypixel = kLines * kCellHeight;
+  Terminal terminal;
+  char name[256] = {};
+  if (openpty(&terminal.master, &terminal.slave, name, nullptr, &size) != 0) give_up("no pty");
+  terminal.name = name;
+  return terminal;
+}
+
+void close_terminal(Terminal& terminal) {
+  if (terminal.slave >= 0) close(terminal.slave);
+  close(terminal.master);
+  terminal = {};
+}
+
+// morav with the terminal as its controlling terminal, as a shell over SSH would start it:
+// no display to reach, not inside tmux or screen.
+pid_t start_morav(Terminal& terminal, const std::string& path, const std::string& folder,
+                  const char* graphics) {
+  const pid_t pid = fork();
+  if (pid < 0) give_up("fork failed");
+  if (pid == 0) {
+    close(terminal.master);
+    if (login_tty(terminal.slave) != 0) _exit(126);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "TMUX", "STY"})
+      unsetenv(name);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("COLORTERM", "truecolor", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("MORAV_GRAPHICS", graphics, 1);
+    execl(path.c_str(), path.c_str(), "--terminal", static_cast<char*>(nullptr));
+    std::perror(path.c_str());
+    _exit(127);
+  }
+  close(terminal.slave);
+  terminal.slave = -1;
+  return pid;
+}
+
+// `cat` reading the terminal in a session of its own, so that it never takes the terminal
+// from morav; with `echo` its output goes back to the terminal, else nowhere.
+pid_t start_cat(const Terminal& terminal, bool echo) {
+  const pid_t pid = fork();
+  if (pid < 0) give_up("fork failed");
+  if (pid == 0) {
+    setsid();
+    const int input = open(terminal.name.c_str(), O_RDWR | O_NOCTTY);
+    const int output = echo ? input : open("/dev/null", O_WRONLY);
+    if (input < 0 || output < 0) _exit(126);
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    execlp("cat", "cat", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void send(int fd, std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t put = write(fd, keys.data(), keys.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) give_up("the terminal took no keys");
+    keys.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// Reads what is there within `wait`; the number of bytes, -1 at the end of the output.
+long read_some(int fd, milliseconds wait, std::string* into = nullptr) {
+  pollfd wanted{fd, POLLIN, 0};
+  const int ready = poll(&wanted, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return 0;
+  char buffer[65536];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  if (got <= 0) return -1;
+  if (into != nullptr) into->append(buffer, static_cast<std::size_t>(got));
+  return got;
+}
+
+// The terminal's side of the questions a presenter asks, answered as a terminal of the way
+// being measured would: the primary device attributes (4 is sixel), kitty's graphics query,
+// the text area and the cell size in pixels.
+class Answers {
+ public:
+  explicit Answers(std::string_view graphics) : graphics_(graphics) {}
+
+  // Answers each whole question in what the program has written so far, of which `bytes`
+  // came last.
+  void answer(int terminal, std::string_view bytes) {
+    written_.append(bytes);
+    for (;;) {
+      const std::size_t at = written_.find('\x1b', looked_);
+      if (at == std::string::npos) {
+        forget_before(written_.size());
+        return;
+      }
+      const std::string_view rest = std::string_view(written_).substr(at);
+      const std::size_t length = question_length(rest);
+      if (length == 0) {
+        // A question may still be cut short: look again from here when more has come.
+        if (rest.size() < kLongestQuestion) {
+          forget_before(at);
+          return;
+        }
+        looked_ = at + 1;
+        continue;
+      }
+      send(terminal, reply_to(rest.substr(0, length)));
+      looked_ = at + length;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kLongestQuestion = 64;
+
+  // The length of the question `text` begins with; 0 when it begins with none.
+  static std::size_t question_length(std::string_view text) {
+    for (const std::string_view question : {"\x1b[c", "\x1b[0c", "\x1b[14t", "\x1b[16t"}) {
+      if (text.starts_with(question)) return question.size();
+    }
+    if (text.starts_with("\x1b_G")) {
+      const std::size_t end = text.find("\x1b\\");
+      if (end != std::string_view::npos &&
+          text.substr(0, end).find("a=q") != std::string_view::npos)
+        return end + 2;
+    }
+    return 0;
+  }
+
+  std::string reply_to(std::string_view question) const {
+    if (question.starts_with("\x1b[14t"))
+      return "\x1b[4;" + std::to_string(kLines * kCellHeight) + ";" +
+             std::to_string(kColumns * kCellWidth) + "t";
+    if (question.starts_with("\x1b[16t"))
+      return "\x1b[6;" + std::to_string(kCellHeight) + ";" + std::to_string(kCellWidth) + "t";
+    if (question.starts_with("\x1b_G")) {
+      if (graphics_ != "kitty") return "";
+      const std::size_t id = question.find("i=");
+      if (id == std::string_view::npos) return "";
+      const std::size_t end = question.find_first_of(",;", id);
+      return "\x1b_G" + std::string(question.substr(id, end - id)) + ";OK\x1b\\";
+    }
+    return graphics_ == "sixel" ? "\x1b[?63;1;2;4;6;9;15;22c" : "\x1b[?62;22c";
+  }
+
+  // Keeps only what a question may still begin in.
+  void forget_before(std::size_t at) {
+    written_.erase(0, at);
+    looked_ = 0;
+  }
+
+  std::string_view graphics_;
+  std::string written_;
+  std::size_t looked_ = 0;
+};
+
+// Reads the output until it has been quiet for `quiet`; the time of its last byte (`since`
+// when none came) and the bytes read, answering the terminal's questions.
+struct Settled {
+  Clock::time_point last_byte;
+  std::size_t bytes = 0;
+};
+
+Settled settle(int terminal, Answers& answers, Clock::time_point since,
+               milliseconds quiet = kSettle, std::string* into = nullptr) {
+  Settled settled{since, 0};
+  const auto deadline = Clock::now() + kGiveUp;
+  while (Clock::now() < deadline) {
+    std::string bytes;
+    const long got = read_some(terminal, quiet, &bytes);
+    if (got < 0) give_up("morav ended unexpectedly");
+    if (got == 0) return settled;
+    settled.last_byte = Clock::now();
+    settled.bytes += static_cast<std::size_t>(got);
+    answers.answer(terminal, bytes);
+    if (into != nullptr) into->append(bytes);
+  }
+  give_up("morav's output never went quiet");
+}
+
+// What a process has used so far, summed over its threads: CPU time from the scheduler's
+// nanosecond account, and context switches (each time it blocked or was put aside).
+struct Usage {
+  double cpu_seconds = 0;
+  long switches = 0;
+};
+
+Usage usage_of(pid_t pid) {
+  Usage usage;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (folder == nullptr) give_up("the program has gone");
+  while (const dirent* entry = readdir(folder)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = tasks + "/" + entry->d_name;
+    std::ifstream schedstat(task + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    usage.cpu_seconds += nanoseconds / 1e9;
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:") ||
+          line.starts_with("nonvoluntary_ctxt_switches:")) {
+        usage.switches += std::atol(line.c_str() + line.find(':') + 1);
+      }
+    }
+  }
+  closedir(folder);
+  return usage;
+}
+
+struct Idle {
+  double cpu_percent = 0;
+  double wake_ups_per_second = 0;
+};
+
+Idle idle_between(const Usage& before, const Usage& after, double seconds) {
+  return Idle{100.0 * (after.cpu_seconds - before.cpu_seconds) / seconds,
+              static_cast<double>(after.switches - before.switches) / seconds};
+}
+
+struct IdleFigures {
+  Idle program;
+  Idle reference;
+};
+
+// morav and a cat blocked in read on the same terminal, over the same span, while the
+// terminal's output is drained as a terminal would.
+IdleFigures idle_figures(const Terminal& terminal, pid_t program) {
+  const pid_t reference = start_cat(terminal, false);
+  read_some(terminal.master, kReferenceStart);
+  const Usage program_before = usage_of(program);
+  const Usage reference_before = usage_of(reference);
+  const auto start = Clock::now();
+  const auto end = start + kIdleSpan;
+  for (auto now = start; now < end; now = Clock::now()) {
+    if (read_some(terminal.master, std::chrono::duration_cast<milliseconds>(end - now)) < 0)
+      give_up("morav ended while it waited");
+  }
+  const Usage program_after = usage_of(program);
+  const Usage reference_after = usage_of(reference);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  bench::stop(reference);
+  return IdleFigures{idle_between(program_before, program_after, seconds),
+                     idle_between(reference_before, reference_after, seconds)};
+}
+
+struct Spread {
+  double median = 0;
+  double worst = 0;
+};
+
+Spread spread_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return Spread{values[values.size() / 2], values.back()};
+}
+
+// A raw cat alone on the terminal: a byte written and read back, the transport's own time.
+Spread reference_echo_ms() {
+  Terminal terminal = open_terminal();
+  termios modes{};
+  tcgetattr(terminal.slave, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(terminal.slave, TCSANOW, &modes);
+  const pid_t cat = start_cat(terminal, true);
+  std::vector<double> latencies;
+  for (int i = 0; i < kEchoes; ++i) {
+    std::string shown;
+    const auto typed = Clock::now();
+    send(terminal.master, "7");
+    while (shown.find('7') == std::string::npos) {
+      if (read_some(terminal.master, kGiveUp, &shown) <= 0) give_up("no echo from cat");
+    }
+    latencies.push_back(ms_between(typed, Clock::now()));
+  }
+  bench::stop(cat);
+  close_terminal(terminal);
+  return spread_of(latencies);
+}
+
+struct KeyFigures {
+  Spread last_byte_ms;
+  Spread first_byte_ms;
+  Spread bytes;
+};
+
+// "+" at a finished month, each time once the month before has gone out whole.
+KeyFigures key_figures(int terminal, Answers& answers) {
+  std::vector<double> last_bytes;
+  std::vector<double> first_bytes;
+  std::vector<double> bytes;
+  for (int key = 0; key < kKeys; ++key) {
+    const auto typed = Clock::now();
+    send(terminal, "+");
+    std::string opening;
+    if (read_some(terminal, kGiveUp, &opening) <= 0) give_up("no month after \"+\"");
+    const auto first = Clock::now();
+    answers.answer(terminal, opening);
+    const Settled settled = settle(terminal, answers, first);
+    last_bytes.push_back(ms_between(typed, settled.last_byte));
+    first_bytes.push_back(ms_between(typed, first));
+    bytes.push_back(static_cast<double>(settled.bytes) + static_cast<double>(opening.size()));
+  }
+  return KeyFigures{spread_of(last_bytes), spread_of(first_bytes), spread_of(bytes)};
+}
+
+struct Reference {
+  std::string what;
+  double value;
+};
+
+std::vector<std::string> over_budget;
+
+void report(const std::string& figure, double value, const char* unit, double budget,
+            const Reference& reference) {
+  std::printf("%s: %.3f %s (budget %g %s; reference %s: %.3f %s)\n", figure.c_str(), value, unit,
+              budget, unit, reference.what.c_str(), reference.value, unit);
+  std::fflush(stdout);
+  if (value > budget) over_budget.push_back(figure);
+}
+
+void note(const std::string& text) {
+  std::printf("  %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+// What each way's picture begins with: sixel's device control string, a kitty graphics
+// command, an upper half block.
+std::string_view mark_of(std::string_view graphics) {
+  if (graphics == "sixel") return "\x1bP";
+  if (graphics == "kitty") return "\x1b_G";
+  return "\xe2\x96\x80";  // U+2580 in UTF-8
+}
+
+// morav from its start to a finished month, then the keys and the wait there.
+void measure(const std::string& morav, const std::string& folder, const char* graphics,
+             const Spread& echo) {
+  Terminal terminal = open_terminal();
+  const pid_t child = start_morav(terminal, morav, folder, graphics);
+  Answers answers(graphics);
+  settle(terminal.master, answers, Clock::now(), kStartSettle);  // the title
+  send(terminal.master, " ");
+  settle(terminal.master, answers, Clock::now());  // the birthday prompt
+  send(terminal.master, kBirthday);
+  std::string month;
+  settle(terminal.master, answers, Clock::now(), kStartSettle, &month);
+  if (month.find(mark_of(graphics)) == std::string::npos)
+    give_up(std::string("the month chart came without the marks of ") + graphics);
+
+  const std::string where = std::string(" (") + graphics + ")";
+  const KeyFigures keys = key_figures(terminal.master, answers);
+  report("key \"+\" at a finished month to the next month's last byte, median of " +
+             std::to_string(kKeys) + where,
+         keys.last_byte_ms.median, "ms", kKeyBudgetMs,
+         Reference{"raw cat echoing a byte, median", echo.median});
+  report("key \"+\" at a finished month to the next month's last byte, worst of " +
+             std::to_string(kKeys) + where,
+         keys.last_byte_ms.worst, "ms", kKeyBudgetMs,
+         Reference{"raw cat echoing a byte, worst", echo.worst});
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "%s: the first byte after \"+\" in %.3f ms (median; worst %.3f ms); %.0f bytes "
+                "a month (median; most %.0f)",
+                graphics, keys.first_byte_ms.median, keys.first_byte_ms.worst, keys.bytes.median,
+                keys.bytes.worst);
+  note(line);
+
+  const IdleFigures idle = idle_figures(terminal, child);
+  const std::string reference = "cat blocked in read";
+  report("CPU while waiting at a finished month" + where, idle.program.cpu_percent, "%",
+         kIdleCpuBudgetPercent + idle.reference.cpu_percent,
+         Reference{reference, idle.reference.cpu_percent});
+  report("wake-ups while waiting at a finished month" + where, idle.program.wake_ups_per_second,
+         "per second", kIdleWakeUpBudgetPerSecond + idle.reference.wake_ups_per_second,
+         Reference{reference, idle.reference.wake_ups_per_second});
+  bench::stop(child);
+  close_terminal(terminal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = BIORHYTHM_BUILD_DIR "/morav";
+  const std::string morav = argc > 1 ? argv[1] : folder + "/morav";
+  if (access(morav.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "morav_terminal_bench: no morav at %s (build it first)\n", morav.c_str());
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const Spread echo = reference_echo_ms();
+  for (const char* graphics : {"sixel", "kitty", "text"}) measure(morav, folder, graphics, echo);
+  for (const std::string& figure : over_budget)
+    std::fprintf(stderr, "morav_terminal_bench: over budget: %s\n", figure.c_str());
+  return over_budget.empty() ? 0 : 1;
+}
