@@ -5,6 +5,8 @@
 // names its month, so no page depends on the date of the day: the run is made on two dates
 // and must give the same pages.
 //
+// Each page NAME.pgm has its text screen beside it in NAME.grid, for the terminal's tests.
+//
 // Pages: 1-title, 2-birthday, 3-march-1988, 4-april-1988, 5-march-1988, 6-march-1989,
 // 7-march-1988, 8-title for the whole run; missing-morav.lgt and missing-morav.lgb for a
 // start with that file missing.
@@ -29,7 +31,15 @@
 
 namespace {
 
-using Pages = std::map<std::string, console::GraphicsPage>;
+struct Shown {
+  console::GraphicsPage page;
+  model_page::Grid grid;
+  bool operator==(const Shown& other) const {
+    return page == other.page && grid.mode == other.grid.mode &&
+           grid.text.cells == other.grid.text.cells;
+  }
+};
+using Pages = std::map<std::string, Shown>;
 using Bytes = std::vector<std::uint8_t>;
 
 // How the program waits for a step's keys.
@@ -69,14 +79,15 @@ std::vector<Step> whole_run() {
 
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
 
-console::GraphicsPage shown_page(const console::ScriptedPlatform& platform) {
+Shown shown_of(const console::ScriptedPlatform& platform) {
+  const model_page::Grid grid{platform.shown_mode(), platform.shown()};
   if (platform.shown_mode() == console::ScreenMode::Text80x25)
-    return model_page::text_page(platform.shown());
+    return {model_page::text_page(platform.shown()), grid};
   const console::Palette standard = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   // The screenshot check knows the standard colours only.
   if (platform.shown_palette() != standard) fail("the page is shown in another palette");
-  return platform.shown_page();
+  return {platform.shown_page(), grid};
 }
 
 Pages run_steps(const std::vector<Step>& steps, const std::map<std::string, Bytes>& files,
@@ -93,7 +104,7 @@ Pages run_steps(const std::vector<Step>& steps, const std::map<std::string, Byte
   std::size_t at = 0;         // the step under way
   std::size_t keys_read = 0;  // of that step
   auto take_page = [&] {
-    if (steps[at].page != nullptr) pages[steps[at].page] = shown_page(platform);
+    if (steps[at].page != nullptr) pages[steps[at].page] = shown_of(platform);
   };
   platform.watch_keys([&] {
     if (at == steps.size() || steps[at].wait == Wait::TimesOut) fail("a key read out of step");
@@ -120,7 +131,7 @@ Pages run_steps(const std::vector<Step>& steps, const std::map<std::string, Byte
 }
 
 // A start with a file missing: the error and the report the window shows while it waits.
-console::GraphicsPage missing_file_page(const std::map<std::string, Bytes>& files) {
+Shown missing_file_page(const std::map<std::string, Bytes>& files) {
   console::ScriptedPlatform platform;
   for (const auto& [name, bytes] : files) platform.add_file(name, bytes);
   platform.key(console::keys::kSpace);  // the key that ends the report's wait
@@ -137,7 +148,7 @@ console::GraphicsPage missing_file_page(const std::map<std::string, Bytes>& file
     // The window writes the report on a text screen of its own.
     console::ScreenState report = console::blank_report_screen();
     console::write_report(report, platform.report_text());
-    return model_page::text_page(report);
+    return {model_page::text_page(report), {console::ScreenMode::Text80x25, report}};
   }
   fail("a missing file did not end it");
 }
@@ -164,7 +175,7 @@ int main(int argc, char** argv) {
     Pages pages = run_steps(whole_run(), files, {1999, 12, 31});
     if (run_steps(whole_run(), files, {2031, 7, 4}) != pages)
       fail("the pages depend on the date of the day");
-    const auto& title = pages.at("1-title");
+    const auto& title = pages.at("1-title").page;
     if (std::set<int>(title.begin(), title.end()).size() != 16)
       fail("the title pictures do not show all 16 colours");
     for (const std::string& missing : {upper, lower}) {
@@ -172,9 +183,12 @@ int main(int argc, char** argv) {
       left.erase(missing);
       pages["missing-" + missing] = missing_file_page(left);
     }
-    for (const auto& [name, page] : pages) {
-      const std::string path = (std::filesystem::path(argv[2]) / (name + ".pgm")).string();
-      if (!model_page::write_page(path, page)) fail("cannot write " + path);
+    for (const auto& [name, shown] : pages) {
+      const auto base = std::filesystem::path(argv[2]) / name;
+      const std::string page_path = base.string() + ".pgm";
+      const std::string grid_path = base.string() + ".grid";
+      if (!model_page::write_page(page_path, shown.page)) fail("cannot write " + page_path);
+      if (!model_page::write_grid(grid_path, shown.grid)) fail("cannot write " + grid_path);
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "morav_expected_pages: %s\n", failure.what());

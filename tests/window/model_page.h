@@ -3,8 +3,14 @@
 // image viewer opens. A text screen becomes such a picture through the 8x14 glyphs, with no
 // cursor drawn and blinking cells shown lit.
 //
+// Beside a page, a grid file keeps the text screen under it (a terminal shows its characters
+// as characters): a line of the screen mode ("text" or "graphics") and the cursor (its row,
+// column and "shown" or "hidden"), then the 25x80 cells row by row, each its code page 437
+// character and attribute byte.
+//
 // Invariants: a page file holds exactly kGraphicsWidth x kGraphicsHeight values 0..15; a
-// file that does not is refused whole.
+// grid file holds a mode and exactly kRows x kColumns cells; a file that does not is refused
+// whole.
 #pragma once
 
 #include <fstream>
@@ -62,6 +68,48 @@ inline bool read_page(const std::string& path, console::GraphicsPage& page) {
     const auto value = static_cast<unsigned char>(bytes[i]);
     if (value > 15) return false;
     page[i] = value;
+  }
+  return true;
+}
+
+struct Grid {
+  console::ScreenMode mode = console::ScreenMode::Text80x25;
+  console::ScreenState text;
+};
+
+inline bool write_grid(const std::string& path, const Grid& grid) {
+  std::ofstream out(path, std::ios::binary);
+  out << (grid.mode == console::ScreenMode::Text80x25 ? "text" : "graphics") << ' '
+      << grid.text.cursor_row << ' ' << grid.text.cursor_column << ' '
+      << (grid.text.cursor_visible ? "shown" : "hidden") << '\n';
+  for (const auto& row : grid.text.cells) {
+    for (const auto& cell : row) out << cell.character << cell.attribute;
+  }
+  return static_cast<bool>(out);
+}
+
+inline bool read_grid(const std::string& path, Grid& grid) {
+  std::ifstream in(path, std::ios::binary);
+  std::string mode;
+  std::string cursor;
+  in >> mode >> grid.text.cursor_row >> grid.text.cursor_column >> cursor;
+  in.get();
+  if (!in || (mode != "text" && mode != "graphics") || (cursor != "shown" && cursor != "hidden") ||
+      grid.text.cursor_row < 1 || grid.text.cursor_row > console::kRows ||
+      grid.text.cursor_column < 1 || grid.text.cursor_column > console::kColumns + 1)
+    return false;
+  grid.mode =
+      mode == "text" ? console::ScreenMode::Text80x25 : console::ScreenMode::Graphics640x350;
+  grid.text.cursor_visible = cursor == "shown";
+  const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  if (bytes.size() != static_cast<std::size_t>(console::kRows * console::kColumns * 2))
+    return false;
+  std::size_t at = 0;
+  for (auto& row : grid.text.cells) {
+    for (auto& cell : row) {
+      cell.character = static_cast<std::uint8_t>(bytes[at++]);
+      cell.attribute = static_cast<std::uint8_t>(bytes[at++]);
+    }
   }
   return true;
 }
