@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "console/glyphs.h"
@@ -190,6 +192,43 @@ bool shows_glyph(const GraphicsPage& page, int row, int column, const Glyph& gly
   return true;
 }
 
+using CellBits = std::array<std::uint8_t, kGlyphHeight>;
+
+// The cell's pixels as a glyph: a set bit where a pixel is not colour 0. Nothing when they
+// are of more than one colour or of none.
+std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column, int& ink) {
+  CellBits bits{};
+  ink = -1;
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    const std::uint8_t* pixels =
+        page.data() + static_cast<std::ptrdiff_t>(row * kGlyphHeight + line) * kGraphicsWidth +
+        column * kGlyphWidth;
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      const int pixel = pixels[x];
+      if (pixel == 0) continue;
+      if (ink >= 0 && pixel != ink) return std::nullopt;
+      ink = pixel;
+      bits[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80u >> x);
+    }
+  }
+  if (ink < 0) return std::nullopt;
+  return bits;
+}
+
+// Text drawn on the page other than through the text grid (the title pictures' lines): the
+// printable ASCII glyphs by their pixels. Only those: a box or block character would also
+// match pieces of the chart's lines.
+const std::map<CellBits, std::uint8_t>& ascii_glyphs_by_bits() {
+  static const std::map<CellBits, std::uint8_t> glyphs = [] {
+    std::map<CellBits, std::uint8_t> found;
+    for (int code = '!'; code <= '~'; ++code)
+      found.emplace(cp437_glyphs()[static_cast<std::size_t>(code)],
+                    static_cast<std::uint8_t>(code));
+    return found;
+  }();
+  return glyphs;
+}
+
 // The colour drawn most in lines first..first+6 of the cell other than colour 0 (the lower
 // number where two tie), colour 0 where nothing else is.
 std::uint8_t half_colour(const GraphicsPage& page, int row, int column, int first) {
@@ -304,6 +343,20 @@ std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& 
 
 std::string kitty_delete_all() { return "\x1b_Ga=d,d=A\x1b\\"; }
 
+namespace {
+
+std::optional<std::uint8_t> drawn_character(const GraphicsPage& page, int row, int column,
+                                            int& ink) {
+  const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
+  if (!bits) return std::nullopt;
+  const auto& glyphs = ascii_glyphs_by_bits();
+  const auto found = glyphs.find(*bits);
+  if (found == glyphs.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
 std::vector<CharacterCell> character_picture(const GraphicsPage& page, const ScreenState& text,
                                              const std::array<char32_t, 256>& glyph_characters) {
   const auto& glyphs = cp437_glyphs();
@@ -315,6 +368,8 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
       int ink = 0;
       if (shows_glyph(page, row, column, glyphs[code], ink)) {
         cell = CharacterCell{glyph_characters[code], static_cast<std::uint8_t>(ink), 0};
+      } else if (const auto drawn = drawn_character(page, row, column, ink)) {
+        cell = CharacterCell{glyph_characters[*drawn], static_cast<std::uint8_t>(ink), 0};
       } else {
         cell = CharacterCell{U'\u2580', half_colour(page, row, column, 0),
                              half_colour(page, row, column, kGlyphHeight / 2)};

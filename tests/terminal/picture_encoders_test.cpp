@@ -396,19 +396,21 @@ TEST_F(CharacterPicture, AThinLineShowsInItsHalf) {
   EXPECT_EQ(cell(2, 41), (CharacterCell{U'\u2580', 9, 0}));
 }
 
-TEST(PictureEncoders, AGlyphOfAnotherCharacterThanTheGridsIsBlocks) {
-  // The page shows an A where the grid holds a B (drawn over since): not a B.
+TEST(PictureEncoders, TextDrawnOutsideTheGridIsReadAsCharactersWhenPrintableAscii) {
+  // The page shows glyphs the grid does not hold (drawn over since, or part of a picture):
+  // printable ASCII reads as its character, a box-drawing piece stays blocks, since pieces
+  // of the chart's lines would match those.
   auto screen = std::make_unique<GraphicsScreen>();
   screen->paint_cell(1, 1, 'A', 3);
+  screen->paint_cell(1, 2, 0xC4, 3);  // a horizontal box line
   ScreenState text;
   text.at(1, 1).character = 'B';
   std::array<char32_t, 256> characters{};
   for (int code = 0; code < 256; ++code)
     characters[static_cast<std::size_t>(code)] = cp437_to_unicode(static_cast<std::uint8_t>(code));
   const auto cells = character_picture(screen->page(0), text, characters);
-  EXPECT_EQ(cells[0].character, U'\u2580');
-  EXPECT_EQ(cells[0].top, 3);
-  EXPECT_EQ(cells[0].bottom, 3);
+  EXPECT_EQ(cells[0], (CharacterCell{U'A', 3, 0}));
+  EXPECT_EQ(cells[1].character, U'\u2580');
 }
 
 }  // namespace
