@@ -57,7 +57,8 @@ struct CharacterCell {
 // whose upper and lower 8x7 halves each take the colour drawn most in them other than
 // colour 0 (colour 0 only where nothing else is). A cell whose pixels are exactly the
 // glyph of the text grid's character there, in one colour on colour 0, is that character
-// in those colours. `glyph_characters` is what each code page 437 code shows as.
+// in those colours; so is one that is exactly a printable ASCII glyph (text a picture
+// holds). `glyph_characters` is what each code page 437 code shows as.
 std::vector<CharacterCell> character_picture(const GraphicsPage& page, const ScreenState& text,
                                              const std::array<char32_t, 256>& glyph_characters);
 
