@@ -171,31 +171,10 @@ std::string sgr_parameters(const Colours& colours, int number, Ground ground, Co
 
 // Whether the 8x14 cell at (row, column) (0-based) is exactly `glyph` in one colour on
 // colour 0; the colour in `ink` (0 for a glyph of no pixels).
-bool shows_glyph(const GraphicsPage& page, int row, int column, const Glyph& glyph, int& ink) {
-  ink = -1;
-  for (int line = 0; line < kGlyphHeight; ++line) {
-    const std::uint8_t* pixels =
-        page.data() + static_cast<std::ptrdiff_t>(row * kGlyphHeight + line) * kGraphicsWidth +
-        column * kGlyphWidth;
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      const int pixel = pixels[x];
-      if ((glyph[static_cast<std::size_t>(line)] & (0x80u >> x)) == 0) {
-        if (pixel != 0) return false;
-      } else if (ink < 0) {
-        ink = pixel;
-      } else if (pixel != ink) {
-        return false;
-      }
-    }
-  }
-  if (ink < 0) ink = 0;
-  return true;
-}
-
 using CellBits = std::array<std::uint8_t, kGlyphHeight>;
 
-// The cell's pixels as a glyph: a set bit where a pixel is not colour 0. Nothing when they
-// are of more than one colour or of none.
+// The cell's pixels as a glyph: a set bit where a pixel is not colour 0, drawn in `ink`
+// (0 for an empty cell). Nothing when they are of more than one colour.
 std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column, int& ink) {
   CellBits bits{};
   ink = -1;
@@ -211,8 +190,13 @@ std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column,
       bits[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80u >> x);
     }
   }
-  if (ink < 0) return std::nullopt;
+  if (ink < 0) ink = 0;
   return bits;
+}
+
+bool shows_glyph(const GraphicsPage& page, int row, int column, const Glyph& glyph, int& ink) {
+  const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
+  return bits && *bits == glyph;
 }
 
 // Text drawn on the page other than through the text grid (the title pictures' lines): the
