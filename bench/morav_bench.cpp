@@ -32,12 +32,12 @@
 #include <vector>
 
 #include "bench/best_of.h"
+#include "bench/month_figures.h"
 #include "bench/stop_process.h"
 #include "console/platform/scripted.h"
 #include "console/platform/window.h"
 #include "console/platform/window_look.h"
 #include "console/text_console.h"
-#include "morav/days.h"
 #include "morav/dissolve.h"
 #include "morav/month_chart.h"
 #include "morav/navigation.h"
@@ -83,30 +83,9 @@ long thread_sleeps() {
   return usage.ru_nvcsw;
 }
 
-bool all_met = true;
-
-void report(const std::string& figure, double value, const char* unit, const std::string& budget,
-            bool met, const std::string& what, double reference, const char* reference_unit) {
-  std::printf("%s: %.3f %s (budget %s; reference %s: %.3f %s) %s\n", figure.c_str(), value, unit,
-              budget.c_str(), what.c_str(), reference, reference_unit, met ? "ok" : "FAIL");
-  std::fflush(stdout);
-  if (!met) all_met = false;
-}
-
-void note(const std::string& text) {
-  std::printf("  %s\n", text.c_str());
-  std::fflush(stdout);
-}
-
-// A month of 31 days, so every curve runs the full 481 pixel columns.
-morav::MonthView may_1988() {
-  morav::MonthView view;
-  view.birth_serial = morav::serial_day(3, 14, 1950);
-  view.month_start = morav::serial_day(5, 1, 1988);
-  view.view_month = 5;
-  view.view_year = 1988;
-  return view;
-}
+using bench::may_1988;
+using bench::note;
+using bench::report;
 
 // ---- the model ----
 
@@ -1034,5 +1013,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morav_bench: %s\n", failure.what());
     return 2;
   }
-  return all_met ? 0 : 1;
+  return bench::all_met ? 0 : 1;
 }

@@ -11,27 +11,19 @@
 //
 // Usage: morav_terminal_bench [path/to/morav]   (started as `morav --terminal` in the
 // folder of its title pictures)
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/pseudo_terminal.h"
 #include "bench/stop_process.h"
 
 namespace {
@@ -39,6 +31,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// 80x25 cells of 8x16 pixels; the pseudo-terminal tells their size in pixels too, which a
+// terminal presenter may take its cell size from.
 constexpr int kLines = 25;
 constexpr int kColumns = 80;
 constexpr int kCellWidth = 8;
@@ -48,8 +42,6 @@ constexpr int kCellHeight = 16;
 constexpr milliseconds kSettle{300};
 constexpr milliseconds kStartSettle{1500};  // the title, after the questions at start
 constexpr milliseconds kGiveUp{20000};
-constexpr milliseconds kIdleSpan{3000};
-constexpr milliseconds kReferenceStart{200};  // for cat to reach its read
 constexpr int kKeys = 40;
 constexpr int kEchoes = 200;
 // A birthday and a second date: the chart opens at March 1988.
@@ -60,48 +52,16 @@ constexpr double kKeyBudgetMs = 20.0;
 constexpr double kIdleCpuBudgetPercent = 0.05;
 constexpr double kIdleWakeUpBudgetPerSecond = 0;
 
-[[noreturn]] void give_up(const std::string& why) {
-  std::fprintf(stderr, "morav_terminal_bench: %s\n", why.c_str());
-  std::exit(2);
-}
-
 double ms_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-struct Terminal {
-  int master = -1;
-  int slave = -1;  // the bench's own end, closed once morav has the terminal
-  std::string name;
-};
-
-// 80x25 cells with their size in pixels, which a terminal presenter may take its cell
-// size from.
-Terminal open_terminal() {
-  winsize size{};
-  size.ws_row = kLines;
-  size.ws_col = kColumns;
-  size.ws_xpixel = kColumns * kCellWidth;
-  size.ws_ypixel = kLines * kCellHeight;
-  Terminal terminal;
-  char name[256] = {};
-  if (openpty(&terminal.master, &terminal.slave, name, nullptr, &size) != 0) give_up("no pty");
-  terminal.name = name;
-  return terminal;
-}
-
-void close_terminal(Terminal& terminal) {
-  if (terminal.slave >= 0) close(terminal.slave);
-  close(terminal.master);
-  terminal = {};
-}
-
 // morav with the terminal as its controlling terminal, as a shell over SSH would start it:
 // no display to reach, not inside tmux or screen.
-pid_t start_morav(Terminal& terminal, const std::string& path, const std::string& folder,
+pid_t start_morav(bench::Terminal& terminal, const std::string& path, const std::string& folder,
                   const char* graphics) {
   const pid_t pid = fork();
-  if (pid < 0) give_up("fork failed");
+  if (pid < 0) bench::give_up("fork failed");
   if (pid == 0) {
     close(terminal.master);
     if (login_tty(terminal.slave) != 0) _exit(126);
@@ -120,45 +80,6 @@ pid_t start_morav(Terminal& terminal, const std::string& path, const std::string
   close(terminal.slave);
   terminal.slave = -1;
   return pid;
-}
-
-// `cat` reading the terminal in a session of its own, so that it never takes the terminal
-// from morav; with `echo` its output goes back to the terminal, else nowhere.
-pid_t start_cat(const Terminal& terminal, bool echo) {
-  const pid_t pid = fork();
-  if (pid < 0) give_up("fork failed");
-  if (pid == 0) {
-    setsid();
-    const int input = open(terminal.name.c_str(), O_RDWR | O_NOCTTY);
-    const int output = echo ? input : open("/dev/null", O_WRONLY);
-    if (input < 0 || output < 0) _exit(126);
-    dup2(input, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    execlp("cat", "cat", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-void send(int fd, std::string_view keys) {
-  while (!keys.empty()) {
-    const ssize_t put = write(fd, keys.data(), keys.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) give_up("the terminal took no keys");
-    keys.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-// Reads what is there within `wait`; the number of bytes, -1 at the end of the output.
-long read_some(int fd, milliseconds wait, std::string* into = nullptr) {
-  pollfd wanted{fd, POLLIN, 0};
-  const int ready = poll(&wanted, 1, static_cast<int>(wait.count()));
-  if (ready <= 0) return 0;
-  char buffer[65536];
-  const ssize_t got = read(fd, buffer, sizeof buffer);
-  if (got <= 0) return -1;
-  if (into != nullptr) into->append(buffer, static_cast<std::size_t>(got));
-  return got;
 }
 
 // The terminal's side of the questions a presenter asks, answered as a terminal of the way
@@ -189,7 +110,7 @@ class Answers {
         looked_ = at + 1;
         continue;
       }
-      send(terminal, reply_to(rest.substr(0, length)));
+      bench::send(terminal, reply_to(rest.substr(0, length)));
       looked_ = at + length;
     }
   }
@@ -251,82 +172,15 @@ Settled settle(int terminal, Answers& answers, Clock::time_point since,
   const auto deadline = Clock::now() + kGiveUp;
   while (Clock::now() < deadline) {
     std::string bytes;
-    const long got = read_some(terminal, quiet, &bytes);
-    if (got < 0) give_up("morav ended unexpectedly");
+    const long got = bench::read_some(terminal, quiet, &bytes);
+    if (got < 0) bench::give_up("morav ended unexpectedly");
     if (got == 0) return settled;
     settled.last_byte = Clock::now();
     settled.bytes += static_cast<std::size_t>(got);
     answers.answer(terminal, bytes);
     if (into != nullptr) into->append(bytes);
   }
-  give_up("morav's output never went quiet");
-}
-
-// What a process has used so far, summed over its threads: CPU time from the scheduler's
-// nanosecond account, and context switches (each time it blocked or was put aside).
-struct Usage {
-  double cpu_seconds = 0;
-  long switches = 0;
-};
-
-Usage usage_of(pid_t pid) {
-  Usage usage;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* folder = opendir(tasks.c_str());
-  if (folder == nullptr) give_up("the program has gone");
-  while (const dirent* entry = readdir(folder)) {
-    if (entry->d_name[0] == '.') continue;
-    const std::string task = tasks + "/" + entry->d_name;
-    std::ifstream schedstat(task + "/schedstat");
-    double nanoseconds = 0;
-    schedstat >> nanoseconds;
-    usage.cpu_seconds += nanoseconds / 1e9;
-    std::ifstream status(task + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("voluntary_ctxt_switches:") ||
-          line.starts_with("nonvoluntary_ctxt_switches:")) {
-        usage.switches += std::atol(line.c_str() + line.find(':') + 1);
-      }
-    }
-  }
-  closedir(folder);
-  return usage;
-}
-
-struct Idle {
-  double cpu_percent = 0;
-  double wake_ups_per_second = 0;
-};
-
-Idle idle_between(const Usage& before, const Usage& after, double seconds) {
-  return Idle{100.0 * (after.cpu_seconds - before.cpu_seconds) / seconds,
-              static_cast<double>(after.switches - before.switches) / seconds};
-}
-
-struct IdleFigures {
-  Idle program;
-  Idle reference;
-};
-
-// morav and a cat blocked in read on the same terminal, over the same span, while the
-// terminal's output is drained as a terminal would.
-IdleFigures idle_figures(const Terminal& terminal, pid_t program) {
-  const pid_t reference = start_cat(terminal, false);
-  read_some(terminal.master, kReferenceStart);
-  const Usage program_before = usage_of(program);
-  const Usage reference_before = usage_of(reference);
-  const auto start = Clock::now();
-  const auto end = start + kIdleSpan;
-  for (auto now = start; now < end; now = Clock::now()) {
-    if (read_some(terminal.master, std::chrono::duration_cast<milliseconds>(end - now)) < 0)
-      give_up("morav ended while it waited");
-  }
-  const Usage program_after = usage_of(program);
-  const Usage reference_after = usage_of(reference);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  bench::stop(reference);
-  return IdleFigures{idle_between(program_before, program_after, seconds),
-                     idle_between(reference_before, reference_after, seconds)};
+  bench::give_up("morav's output never went quiet");
 }
 
 struct Spread {
@@ -339,27 +193,13 @@ Spread spread_of(std::vector<double> values) {
   return Spread{values[values.size() / 2], values.back()};
 }
 
-// A raw cat alone on the terminal: a byte written and read back, the transport's own time.
+// A raw cat alone on a terminal of its own: a byte written and read back, the transport's
+// own time.
 Spread reference_echo_ms() {
-  Terminal terminal = open_terminal();
-  termios modes{};
-  tcgetattr(terminal.slave, &modes);
-  cfmakeraw(&modes);
-  tcsetattr(terminal.slave, TCSANOW, &modes);
-  const pid_t cat = start_cat(terminal, true);
-  std::vector<double> latencies;
-  for (int i = 0; i < kEchoes; ++i) {
-    std::string shown;
-    const auto typed = Clock::now();
-    send(terminal.master, "7");
-    while (shown.find('7') == std::string::npos) {
-      if (read_some(terminal.master, kGiveUp, &shown) <= 0) give_up("no echo from cat");
-    }
-    latencies.push_back(ms_between(typed, Clock::now()));
-  }
-  bench::stop(cat);
-  close_terminal(terminal);
-  return spread_of(latencies);
+  bench::Terminal terminal = bench::open_terminal(kLines, kColumns, kCellWidth, kCellHeight);
+  const Spread echo = spread_of(bench::raw_cat_echoes_ms(terminal, kEchoes));
+  bench::close_terminal(terminal);
+  return echo;
 }
 
 struct KeyFigures {
@@ -375,9 +215,9 @@ KeyFigures key_figures(int terminal, Answers& answers) {
   std::vector<double> bytes;
   for (int key = 0; key < kKeys; ++key) {
     const auto typed = Clock::now();
-    send(terminal, "+");
+    bench::send(terminal, "+");
     std::string opening;
-    if (read_some(terminal, kGiveUp, &opening) <= 0) give_up("no month after \"+\"");
+    if (bench::read_some(terminal, kGiveUp, &opening) <= 0) bench::give_up("no month after \"+\"");
     const auto first = Clock::now();
     answers.answer(terminal, opening);
     const Settled settled = settle(terminal, answers, first);
@@ -419,17 +259,17 @@ std::string_view mark_of(std::string_view graphics) {
 // morav from its start to a finished month, then the keys and the wait there.
 void measure(const std::string& morav, const std::string& folder, const char* graphics,
              const Spread& echo) {
-  Terminal terminal = open_terminal();
+  bench::Terminal terminal = bench::open_terminal(kLines, kColumns, kCellWidth, kCellHeight);
   const pid_t child = start_morav(terminal, morav, folder, graphics);
   Answers answers(graphics);
   settle(terminal.master, answers, Clock::now(), kStartSettle);  // the title
-  send(terminal.master, " ");
+  bench::send(terminal.master, " ");
   settle(terminal.master, answers, Clock::now());  // the birthday prompt
-  send(terminal.master, kBirthday);
+  bench::send(terminal.master, kBirthday);
   std::string month;
   settle(terminal.master, answers, Clock::now(), kStartSettle, &month);
   if (month.find(mark_of(graphics)) == std::string::npos)
-    give_up(std::string("the month chart came without the marks of ") + graphics);
+    bench::give_up(std::string("the month chart came without the marks of ") + graphics);
 
   const std::string where = std::string(" (") + graphics + ")";
   const KeyFigures keys = key_figures(terminal.master, answers);
@@ -449,7 +289,7 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
                 keys.bytes.worst);
   note(line);
 
-  const IdleFigures idle = idle_figures(terminal, child);
+  const bench::IdleFigures idle = bench::idle_figures(terminal, child);
   const std::string reference = "cat blocked in read";
   report("CPU while waiting at a finished month" + where, idle.program.cpu_percent, "%",
          kIdleCpuBudgetPercent + idle.reference.cpu_percent,
@@ -458,7 +298,7 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
          "per second", kIdleWakeUpBudgetPerSecond + idle.reference.wake_ups_per_second,
          Reference{reference, idle.reference.wake_ups_per_second});
   bench::stop(child);
-  close_terminal(terminal);
+  bench::close_terminal(terminal);
 }
 
 }  // namespace

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "bench/best_of.h"
+#include "bench/month_figures.h"
 #include "console/cp437.h"
 #include "console/platform/picture_encoders.h"
 #include "console/platform/scripted.h"
 #include "console/platform/terminal_picture.h"
 #include "console/text_console.h"
-#include "morav/days.h"
 #include "morav/month_chart.h"
 
 namespace {
@@ -32,30 +32,9 @@ constexpr int kRuns = 21;
 constexpr double kBudgetBytes = 32 * 1024;
 constexpr double kBudgetMs = 3.0;
 
-bool all_met = true;
-
-void report(const std::string& figure, double value, const char* unit, const std::string& budget,
-            bool met, const std::string& what, double reference, const char* reference_unit) {
-  std::printf("%s: %.3f %s (budget %s; reference %s: %.3f %s) %s\n", figure.c_str(), value, unit,
-              budget.c_str(), what.c_str(), reference, reference_unit, met ? "ok" : "FAIL");
-  std::fflush(stdout);
-  if (!met) all_met = false;
-}
-
-void note(const std::string& text) {
-  std::printf("  %s\n", text.c_str());
-  std::fflush(stdout);
-}
-
-// A month of 31 days, so every curve runs the full 481 pixel columns.
-morav::MonthView may_1988() {
-  morav::MonthView view;
-  view.birth_serial = morav::serial_day(3, 14, 1950);
-  view.month_start = morav::serial_day(5, 1, 1988);
-  view.view_month = 5;
-  view.view_year = 1988;
-  return view;
-}
+using bench::may_1988;
+using bench::note;
+using bench::report;
 
 struct Reference {
   double ms = 0;
@@ -170,5 +149,5 @@ int main() {
     std::fprintf(stderr, "picture_bench: %s\n", failure.what());
     return 2;
   }
-  return all_met ? 0 : 1;
+  return bench::all_met ? 0 : 1;
 }

@@ -169,8 +169,12 @@ std::string sgr_parameters(const Colours& colours, int number, Ground ground, Co
   return std::to_string(base + (ansi & 7));
 }
 
-// Whether the 8x14 cell at (row, column) (0-based) is exactly `glyph` in one colour on
-// colour 0; the colour in `ink` (0 for a glyph of no pixels).
+// The pixels of line `line` of the 8x14 cell at (row, column) (all 0-based).
+const std::uint8_t* cell_line(const GraphicsPage& page, int row, int column, int line) {
+  return page.data() + static_cast<std::ptrdiff_t>(row * kGlyphHeight + line) * kGraphicsWidth +
+         column * kGlyphWidth;
+}
+
 using CellBits = std::array<std::uint8_t, kGlyphHeight>;
 
 // The cell's pixels as a glyph: a set bit where a pixel is not colour 0, drawn in `ink`
@@ -179,9 +183,7 @@ std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column,
   CellBits bits{};
   ink = -1;
   for (int line = 0; line < kGlyphHeight; ++line) {
-    const std::uint8_t* pixels =
-        page.data() + static_cast<std::ptrdiff_t>(row * kGlyphHeight + line) * kGraphicsWidth +
-        column * kGlyphWidth;
+    const std::uint8_t* pixels = cell_line(page, row, column, line);
     for (int x = 0; x < kGlyphWidth; ++x) {
       const int pixel = pixels[x];
       if (pixel == 0) continue;
@@ -194,6 +196,8 @@ std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column,
   return bits;
 }
 
+// Whether the 8x14 cell at (row, column) (0-based) is exactly `glyph` in one colour on
+// colour 0; the colour in `ink`.
 bool shows_glyph(const GraphicsPage& page, int row, int column, const Glyph& glyph, int& ink) {
   const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
   return bits && *bits == glyph;
@@ -218,9 +222,7 @@ const std::map<CellBits, std::uint8_t>& ascii_glyphs_by_bits() {
 std::uint8_t half_colour(const GraphicsPage& page, int row, int column, int first) {
   std::array<int, 16> counts{};
   for (int line = first; line < first + kGlyphHeight / 2; ++line) {
-    const std::uint8_t* pixels =
-        page.data() + static_cast<std::ptrdiff_t>(row * kGlyphHeight + line) * kGraphicsWidth +
-        column * kGlyphWidth;
+    const std::uint8_t* pixels = cell_line(page, row, column, line);
     for (int x = 0; x < kGlyphWidth; ++x) ++counts[pixels[x] & 15];
   }
   int best = 0;

@@ -1,8 +1,5 @@
 #include "console/platform/run_in_terminal.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "console/platform/run_reporting.h"
@@ -13,11 +10,7 @@ namespace console {
 int run_in_terminal(std::string_view module_name, const std::function<int(TextConsole&)>& program,
                     const PrinterOpener& open_printer) {
   const std::string name(module_name);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
-                 name.c_str());
-    return 1;
-  }
+  if (!standard_streams_are_terminal(name)) return 1;
   return run_reporting_failures(name, [&] {
     TerminalSession session;
     TerminalPresenter terminal(session);

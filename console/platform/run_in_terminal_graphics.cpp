@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -97,11 +96,7 @@ terminal::ColourDepth colour_depth() {
 int run_in_terminal_graphics(std::string_view module_name,
                              const std::function<int(TextConsole&)>& program) {
   const std::string name(module_name);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
-                 name.c_str());
-    return 1;
-  }
+  if (!standard_streams_are_terminal(name)) return 1;
   return run_reporting_failures(name, [&] {
     const Choice choice = choose_way();
     TerminalSession session(terminal::picture_removal(choice.way));

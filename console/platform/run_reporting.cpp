@@ -1,5 +1,7 @@
 #include "console/platform/run_reporting.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -23,6 +25,13 @@ int run_reporting_failures(std::string_view module_name, const std::function<int
     std::fprintf(stderr, "%s: stopped by an unexpected failure\n", name.c_str());
   }
   return 1;
+}
+
+bool standard_streams_are_terminal(std::string_view module_name) {
+  if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) return true;
+  std::fprintf(stderr, "%s: needs a terminal (standard input and output must be a terminal)\n",
+               std::string(module_name).c_str());
+  return false;
 }
 
 }  // namespace console

@@ -12,4 +12,8 @@ namespace console {
 // `run` builds the platform and the console and runs the program on them.
 int run_reporting_failures(std::string_view module_name, const std::function<int()>& run);
 
+// Whether standard input and output are both a terminal; where not, a line on standard error
+// says so.
+bool standard_streams_are_terminal(std::string_view module_name);
+
 }  // namespace console

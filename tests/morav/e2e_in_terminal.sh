@@ -43,6 +43,8 @@ FONT_SIZE=14
 PC_COLOURS=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
             555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
 PC_OF_TERMINAL=(0 4 2 6 1 5 3 7)  # the terminal counts red, green, blue; the PC blue first
+# pc_colour_of_terminal N: the PC colour (RRGGBB) the terminal's colour N (0..15) is set to.
+pc_colour_of_terminal() { echo "${PC_COLOURS[$((PC_OF_TERMINAL[$1 % 8] + $1 / 8 * 8))]}"; }
 # Sixel colours are whole percents: a channel's percent is up to 1.28 off at 8 bits (half of
 # 255/100), and the terminal's rounding back to 8 bits adds up to 0.5, so less than 2 in
 # all (xterm shows 0xAA as 0xAB, 0x55 as 0x54). kitty's RGB is exact.
@@ -71,6 +73,8 @@ fail() {
   exit 1
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../window/private_x.sh"
+
 # The folder morav starts in, with both title pictures, and the expected pages in $PAGES.
 RUN_DIR=$SCRATCH/run
 PAGES=$SCRATCH/pages
@@ -86,28 +90,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u MORAV_GRAPHICS '$MORAV' --terminal 2>'$SCRA
 echo \$? >'$SCRATCH/status.part' && mv '$SCRATCH/status.part' '$SCRATCH/status'
 EOF
 
-# A private X server (Xvfb picks a free display number itself); DISPLAY names it from here.
-start_x() {
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$SCRATCH/display" \
-    2>"$SCRATCH/xvfb.log" &
-  XVFB_PID=$!
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  until [[ -s $SCRATCH/display ]]; do
-    ((SECONDS <= deadline)) || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$SCRATCH/xvfb.log")"
-    sleep 0.05
-  done
-  DISPLAY=:$(head -n 1 "$SCRATCH/display")
-  export DISPLAY
-  unset WAYLAND_DISPLAY
-}
-
 start_xterm() {
   local colours=() i
-  for i in 0 1 2 3 4 5 6 7; do
-    colours+=(-xrm "XTerm*color$i: #${PC_COLOURS[${PC_OF_TERMINAL[$i]}]}"
-              -xrm "XTerm*color$((i + 8)): #${PC_COLOURS[$((PC_OF_TERMINAL[i] + 8))]}")
-  done
+  for i in {0..15}; do colours+=(-xrm "XTerm*color$i: #$(pc_colour_of_terminal "$i")"); done
   xterm -ti vt340 -b 0 -geometry "${COLUMNS_SHOWN}x$LINES_SHOWN+0+0" -fa Monospace \
     -fs "$FONT_SIZE" -bg black -fg '#AAAAAA' -xrm 'XTerm*maxGraphicSize: 1920x1080' \
     "${colours[@]}" -e bash "$SCRATCH/run.sh" >"$SCRATCH/terminal.log" 2>&1 &
@@ -116,10 +101,7 @@ start_xterm() {
 
 start_kitty() {
   local colours=() i
-  for i in 0 1 2 3 4 5 6 7; do
-    colours+=(-o "color$i=#${PC_COLOURS[${PC_OF_TERMINAL[$i]}]}"
-              -o "color$((i + 8))=#${PC_COLOURS[$((PC_OF_TERMINAL[i] + 8))]}")
-  done
+  for i in {0..15}; do colours+=(-o "color$i=#$(pc_colour_of_terminal "$i")"); done
   LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_family=monospace \
     -o "font_size=$FONT_SIZE" -o window_padding_width=0 -o remember_window_size=no \
     -o "initial_window_width=${COLUMNS_SHOWN}c" -o "initial_window_height=${LINES_SHOWN}c" \
@@ -131,14 +113,7 @@ start_kitty() {
 
 # WINDOW: the terminal's window, focused, for the keys.
 find_window() {
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  WINDOW=
-  until [[ -n $WINDOW ]]; do
-    ((SECONDS <= deadline)) || fail "no window of $WAY"
-    kill -0 "$TERMINAL_PID" 2>/dev/null || fail "$WAY ended before its window showed"
-    sleep 0.05
-    WINDOW=$(xdotool search --pid "$TERMINAL_PID" --onlyvisible 2>/dev/null | head -n 1)
-  done
+  find_window_of "$TERMINAL_PID" "$WAY"
   xdotool windowfocus --sync "$WINDOW" || fail "the window would not take the focus"
 }
 
@@ -202,8 +177,8 @@ type_text() {
 }
 
 case $WAY in
-  xterm) start_x && start_xterm && find_window ;;
-  kitty) start_x && start_kitty && find_window ;;
+  xterm) start_xvfb && start_xterm && find_window ;;
+  kitty) start_xvfb && start_kitty && find_window ;;
   tmux) start_tmux ;;
 esac
 

@@ -40,14 +40,7 @@ start_morav() {
   (cd "$RUN_DIR" && exec "$DEMO") >"$SCRATCH/out" 2>"$SCRATCH/err" &
   DEMO_PID=$!
   [[ -z ${MEMORY_LIMIT_KB:-} ]] || watch_memory "$DEMO_PID" &
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  WINDOW=
-  until [[ -n $WINDOW ]]; do
-    ((SECONDS <= deadline)) || fail "no window of morav"
-    kill -0 "$DEMO_PID" 2>/dev/null || fail "morav ended before its window showed"
-    sleep 0.05
-    WINDOW=$(xdotool search --pid "$DEMO_PID" --onlyvisible 2>/dev/null | head -n 1)
-  done
+  find_window_of "$DEMO_PID" morav
   xdotool windowmove --sync "$WINDOW" 0 0 || fail "the window would not move"
   xdotool windowsize --sync "$WINDOW" "$SHOWN_WIDTH" "$SHOWN_HEIGHT" ||
     fail "the window would not resize"

@@ -208,8 +208,7 @@ int main(int argc, char** argv) {
   const std::string page_name = argv[2];
   console::GraphicsPage page{};
   model_page::Grid grid;
-  if (!model_page::read_page(page_name + ".pgm", page) ||
-      !model_page::read_grid(page_name + ".grid", grid)) {
+  if (!model_page::read_page_and_grid(page_name, page, grid)) {
     std::printf("UNREADABLE %s.pgm or .grid\n", page_name.c_str());
     return 1;
   }

@@ -15,97 +15,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "console/glyphs.h"
 #include "console/platform/terminal_picture.h"
 #include "console/platform/terminal_pictures.h"
 #include "tests/window/model_page.h"
+#include "tests/window/screenshot.h"
 
 namespace {
 
-// The 16 standard colours as the display shows them.
-constexpr unsigned kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  unsigned at(int x, int y) const {
-    const auto place = static_cast<std::size_t>((y * width + x) * 3);
-    return (unsigned{rgb[place]} << 16) | (unsigned{rgb[place + 1]} << 8) | rgb[place + 2];
-  }
-};
-
-bool read_ppm(const char* path, Image& image) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  in >> magic >> image.width >> image.height >> maximum;
-  in.get();
-  if (!in || magic != "P6" || maximum != 255 || image.width <= 0 || image.height <= 0) return false;
-  image.rgb.assign(std::istreambuf_iterator<char>(in), {});
-  return image.rgb.size() >= static_cast<std::size_t>(image.width) * image.height * 3;
-}
-
-bool near(unsigned got, unsigned want, int tolerance) {
-  for (int shift : {16, 8, 0}) {
-    const int a = static_cast<int>((got >> shift) & 0xFF);
-    const int b = static_cast<int>((want >> shift) & 0xFF);
-    if (std::abs(a - b) > tolerance) return false;
-  }
-  return true;
-}
+using screenshot::Image;
+using screenshot::kColours;
+using screenshot::near;
+using screenshot::Verdict;
 
 // The picture's place in pixels: where the presenter puts it (its unit tests pin the rules).
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
-Rect picture_rect(int lines, int columns, int cell_width, int cell_height, bool sixel) {
+screenshot::Rect picture_rect(int lines, int columns, int cell_width, int cell_height, bool sixel) {
   const console::terminal::CellSize cell{cell_width, cell_height};
   const auto place = sixel ? console::terminal::sixel_place(
                                  {lines, columns, columns * cell_width, lines * cell_height}, cell)
                            : console::terminal::place_picture(lines, columns, cell);
-  return {place.left * cell_width, place.top * cell_height, place.width, place.height};
-}
-
-struct Verdict {
-  long wrong = 0;
-  std::string first;
-  void note(const char* format, int a, int b, int c, int d, unsigned got, unsigned want) {
-    if (wrong++ != 0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, format, a, b, c, d, got, want);
-    first = line;
-  }
-};
-
-Verdict check_picture(const Image& shot, const console::GraphicsPage& page, const Rect& rect,
-                      int tolerance) {
-  Verdict verdict;
-  for (int y = 0; y < console::kGraphicsHeight; ++y) {
-    for (int x = 0; x < console::kGraphicsWidth; ++x) {
-      const int px = rect.left + static_cast<int>((x + 0.5) * rect.width / console::kGraphicsWidth);
-      const int py =
-          rect.top + static_cast<int>((y + 0.5) * rect.height / console::kGraphicsHeight);
-      const unsigned got = shot.at(px, py);
-      const unsigned want =
-          kColours[page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)]];
-      if (!near(got, want, tolerance))
-        verdict.note("first at model (%d,%d), shot (%d,%d): %06X, not %06X", x, y, px, py, got,
-                     want);
-    }
-  }
-  return verdict;
+  return {static_cast<double>(place.left * cell_width),
+          static_cast<double>(place.top * cell_height), static_cast<double>(place.width),
+          static_cast<double>(place.height)};
 }
 
 bool glyph_draws(std::uint8_t character) {
@@ -159,15 +92,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   Image shot;
-  if (!read_ppm(argv[1], shot)) {
+  if (!screenshot::read_ppm(argv[1], shot)) {
     std::printf("UNREADABLE %s\n", argv[1]);
     return 1;
   }
   const std::string page_name = argv[2];
   console::GraphicsPage page{};
   model_page::Grid grid;
-  if (!model_page::read_page(page_name + ".pgm", page) ||
-      !model_page::read_grid(page_name + ".grid", grid)) {
+  if (!model_page::read_page_and_grid(page_name, page, grid)) {
     std::printf("UNREADABLE %s.pgm or .grid\n", page_name.c_str());
     return 1;
   }
@@ -182,18 +114,24 @@ int main(int argc, char** argv) {
                 columns, lines);
     return 1;
   }
+  const bool graphics = grid.mode == console::ScreenMode::Graphics640x350;
+  const screenshot::Rect rect =
+      picture_rect(lines, columns, cell_width, cell_height, way == "sixel");
+  if (graphics && !screenshot::holds(shot, rect)) {
+    std::printf("SMALL shot %dx%d\n", shot.width, shot.height);
+    return 1;
+  }
+  const auto page_colour = [&page](int x, int y) {
+    return page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)];
+  };
   const Verdict verdict =
-      grid.mode == console::ScreenMode::Graphics640x350
-          ? check_picture(shot, page,
-                          picture_rect(lines, columns, cell_width, cell_height, way == "sixel"),
-                          tolerance)
-          : check_text(shot, grid.text, lines, columns, cell_width, cell_height, tolerance);
+      graphics ? screenshot::check_page(shot, rect, page_colour, tolerance)
+               : check_text(shot, grid.text, lines, columns, cell_width, cell_height, tolerance);
   if (verdict.wrong == 0) {
     std::printf("MATCH\n");
     return 0;
   }
-  std::printf("MISMATCH %ld %s; %s\n", verdict.wrong,
-              grid.mode == console::ScreenMode::Graphics640x350 ? "pixels" : "cells",
+  std::printf("MISMATCH %ld %s; %s\n", verdict.wrong, graphics ? "pixels" : "cells",
               verdict.first.c_str());
   return 1;
 }

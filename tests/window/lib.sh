@@ -35,20 +35,11 @@ fail() {
   exit 1
 }
 
-# A private X server; DISPLAY names it from here on.
+source "$(dirname "${BASH_SOURCE[0]}")/private_x.sh"
+
+# A private X server; DISPLAY names it from here on, for SDL too.
 start_x() {
-  # -noreset: a client that comes and goes (xdotool) must not leave the next one to find the
-  # server resetting.
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$SCRATCH/display" 2>"$SCRATCH/xvfb.log" &
-  XVFB_PID=$!
-  local deadline=$((SECONDS + WAIT_LIMIT_S))
-  until [[ -s $SCRATCH/display ]]; do
-    ((SECONDS <= deadline)) || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$SCRATCH/xvfb.log")"
-    sleep 0.05
-  done
-  export DISPLAY=:$(head -n 1 "$SCRATCH/display")
-  unset WAYLAND_DISPLAY
+  start_xvfb
   export SDL_VIDEODRIVER=x11
   # The checks read model pixels at their centres: whole blocks of them, unblended.
   export MORAV_SCALE=nearest

@@ -114,4 +114,9 @@ inline bool read_grid(const std::string& path, Grid& grid) {
   return true;
 }
 
+// A page NAME.pgm with the grid NAME.grid beside it, as morav_expected_pages writes them.
+inline bool read_page_and_grid(const std::string& name, console::GraphicsPage& page, Grid& grid) {
+  return read_page(name + ".pgm", page) && read_grid(name + ".grid", grid);
+}
+
 }  // namespace model_page
