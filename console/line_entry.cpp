@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "console/decimal_reading.h"
 #include "console/line_editor.h"
 #include "console/number_reading.h"
 #include "console/text_console.h"
@@ -32,9 +33,8 @@ FieldValue number_field(const NumberReading& reading, FieldType type) {
       value = static_cast<float>(reading.value);
     } else {
       // From the decimal text itself, so the field gets the float nearest to what was typed;
-      // from_chars is independent of the locale's decimal point.
-      const char* first = reading.literal.data();
-      const auto [end, status] = std::from_chars(first, first + reading.literal.size(), value);
+      // the reading is independent of the locale's decimal point.
+      const auto [end, status] = read_decimal(reading.literal, value);
       if (status == std::errc::result_out_of_range) {
         if (std::fabs(reading.value) > 1) throw Overflow{};
         value = 0;  // too small for a float: it reads as 0
@@ -255,12 +255,11 @@ std::string LineEntry::input_line(TextConsole& console, std::string_view prompt,
 
 std::vector<FieldValue> input_fields(TextConsole& console, std::string_view prompt,
                                      QuestionMark question_mark, LineEnd line_end,
-                                     std::span<const FieldType> fields, std::source_location) {
+                                     std::span<const FieldType> fields, CallSite) {
   return LineEntry::input_fields(console, prompt, question_mark, line_end, fields);
 }
 
-std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end,
-                       std::source_location) {
+std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end, CallSite) {
   return LineEntry::input_line(console, prompt, line_end);
 }
 

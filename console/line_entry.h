@@ -5,12 +5,13 @@
 // (number_reading.h).
 #pragma once
 
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "console/call_site.h"
 
 namespace console {
 
@@ -27,10 +28,10 @@ enum class LineEnd { NewLine, StayOnLine };
 std::vector<FieldValue> input_fields(TextConsole& console, std::string_view prompt,
                                      QuestionMark question_mark, LineEnd line_end,
                                      std::span<const FieldType> fields,
-                                     std::source_location where = std::source_location::current());
+                                     CallSite where = CallSite::current());
 // Writes the prompt and returns the edited line as it was typed.
 std::string input_line(TextConsole& console, std::string_view prompt, LineEnd line_end,
-                       std::source_location where = std::source_location::current());
+                       CallSite where = CallSite::current());
 
 enum class FieldsRejection { Redo, Overflow };
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "console/decimal_reading.h"
+
 namespace console {
 
 namespace {
@@ -128,10 +130,10 @@ std::string literal_of(const DecimalParts& parts) {
   return literal;
 }
 
-// from_chars leaves the value alone when out of range; the digits tell which way it went.
+// Out of range leaves the value alone; the digits tell which way it went.
 double value_of(const DecimalParts& parts, const std::string& literal) {
   double value = 0;
-  const auto result = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+  const auto result = read_decimal(literal, value);
   if (result.ec != std::errc::result_out_of_range) return value;
   std::int64_t magnitude = parts.exponent;
   if (!parts.whole.empty()) {

@@ -13,7 +13,7 @@ namespace console {
 struct NumberReading {
   double value = 0;           // the number in double precision (infinite when it overflows)
   std::string literal;        // normalised decimal literal ("-12.5e3", "." as the point) that
-                              // from_chars (or strtod in the C locale) reads exactly; "0" when
+                              // read_decimal (decimal_reading.h) reads exactly; "0" when
                               // no number was read; empty for &H/&O forms
   bool whole_number = false;  // true for &H / &O forms: value is exact unless it is huge
   std::size_t length = 0;     // characters consumed, type mark included

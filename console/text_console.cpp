@@ -439,7 +439,7 @@ std::string hex4(unsigned value) {
 }
 
 // A stable code position for a statement: its file as the segment, its line as the offset.
-std::string code_position(const std::source_location& where) {
+std::string code_position(const CallSite& where) {
   unsigned segment = 0;
   std::string_view file = where.file_name();
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos)

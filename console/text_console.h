@@ -19,11 +19,11 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "console/call_site.h"
 #include "console/errors.h"
 #include "console/graphics_screen.h"
 #include "console/number_text.h"
@@ -52,7 +52,7 @@ using Arg = std::optional<int>;
 
 class TextConsole {
  public:
-  using Location = std::source_location;
+  using Location = CallSite;
 
   TextConsole(Roles roles, std::string module_name);
   ~TextConsole();
