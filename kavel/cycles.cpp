@@ -1,9 +1,9 @@
 #include "kavel/cycles.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace kavel {
 
@@ -22,7 +22,8 @@ float rounded_sine(float angle) {
     float sine = 0;
   };
   static std::array<Entry, 256> remembered;
-  const auto bits = std::bit_cast<std::uint32_t>(angle);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &angle, sizeof bits);  // not std::bit_cast: some C++ libraries lack it
   Entry& entry = remembered[(bits ^ (bits >> 8) ^ (bits >> 16)) & 0xFFu];
   if (entry.angle_bits != bits) {
     entry = {bits, static_cast<float>(std::sin(static_cast<double>(angle)))};

@@ -117,10 +117,12 @@ TEST_F(GraphicsConsoleTest, PageNumbersOutOfRangeAreError5) {
     ScriptedPlatform fresh_platform;
     TextConsole fresh{fresh_platform, "morav"};
     fresh_platform.key(keys::kEnter);
-    EXPECT_EQ(
-        run_program(fresh,
-                    [&] { fresh.set_screen_mode(ScreenMode::Graphics640x350, active, visible); }),
-        5);
+    // Init-captures: a structured binding cannot be captured by every compiler.
+    EXPECT_EQ(run_program(fresh,
+                          [&, active = active, visible = visible] {
+                            fresh.set_screen_mode(ScreenMode::Graphics640x350, active, visible);
+                          }),
+              5);
     EXPECT_NE(fresh_platform.report_text().find("Illegal function call"), std::string::npos);
     EXPECT_EQ(fresh.screen_mode(), ScreenMode::Text80x25);
   }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "console/decimal_reading.h"
 #include "console/number_reading.h"
 
 namespace console {
@@ -146,7 +146,7 @@ TEST(ParseNumber, LiteralRoundsToFloatWithoutPassingThroughDouble) {
   const NumberReading reading = read_number("1.0000000596046448");
   float direct = 0;
   const std::string& literal = reading.literal;
-  std::from_chars(literal.data(), literal.data() + literal.size(), direct);
+  read_decimal(literal, direct);
   EXPECT_EQ(direct, 1.00000011920928955f);
   EXPECT_EQ(static_cast<float>(reading.value), 1.0f);
 }

@@ -187,7 +187,9 @@ TEST(TextConsoleArguments, OutOfRangeValuesAreIllegalFunctionCalls) {
   for (const auto& [name, call] : calls) {
     ScriptedPlatform platform({"any key"});
     TextConsole console(platform, "kavel");
-    EXPECT_EQ(run_program(console, [&] { call(console); }), error::kIllegalFunctionCall) << name;
+    EXPECT_EQ(run_program(console, [&, call = call] { call(console); }),
+              error::kIllegalFunctionCall)
+        << name;
     EXPECT_NE(platform.report_text().find("Illegal function call in line "), std::string::npos)
         << name;
   }
