@@ -58,6 +58,8 @@ constexpr std::array<Pair, 255> make_reverse() {
 
 constexpr std::array<Pair, 255> kReverse = make_reverse();
 
+}  // namespace
+
 void append_utf8(std::string& text, char32_t character) {
   const auto byte = [&](char32_t bits) { text += static_cast<char>(bits); };
   if (character < 0x80) {
@@ -65,19 +67,18 @@ void append_utf8(std::string& text, char32_t character) {
   } else if (character < 0x800) {
     byte(0xC0 | (character >> 6));
     byte(0x80 | (character & 0x3F));
-  } else {
+  } else if (character < 0x10000) {
     byte(0xE0 | (character >> 12));
+    byte(0x80 | ((character >> 6) & 0x3F));
+    byte(0x80 | (character & 0x3F));
+  } else {
+    byte(0xF0 | (character >> 18));
+    byte(0x80 | ((character >> 12) & 0x3F));
     byte(0x80 | ((character >> 6) & 0x3F));
     byte(0x80 | (character & 0x3F));
   }
 }
 
-struct Decoded {
-  std::optional<char32_t> character;  // empty for a malformed sequence
-  std::size_t length = 1;
-};
-
-// One UTF-8 sequence; a malformed one is a single byte long so that reading resumes.
 Decoded decode_utf8(std::string_view text, std::size_t place) {
   const auto lead = static_cast<unsigned char>(text[place]);
   if (lead < 0x80) return {lead, 1};
@@ -103,8 +104,6 @@ Decoded decode_utf8(std::string_view text, std::size_t place) {
   if (character < lowest || character > 0x10FFFF || surrogate) return {};
   return {character, length};
 }
-
-}  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t code) { return kTable[code]; }
 

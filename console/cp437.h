@@ -19,4 +19,15 @@ std::string cp437_report_text(std::string_view text, char (*ascii_form)(std::uin
 // UTF-8 to cp437; characters without a cp437 form become '?'.
 std::string utf8_to_cp437(std::string_view text);
 
+// One character appended as UTF-8.
+void append_utf8(std::string& text, char32_t character);
+
+struct Decoded {
+  std::optional<char32_t> character;  // empty for a malformed sequence
+  std::size_t length = 1;
+};
+// The UTF-8 sequence at `place` (< text.size()); a malformed one is a single byte long, so
+// that reading resumes after it.
+Decoded decode_utf8(std::string_view text, std::size_t place);
+
 }  // namespace console

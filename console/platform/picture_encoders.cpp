@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "console/cp437.h"
 #include "console/glyphs.h"
 #include "console/platform/terminal_look.h"
 #include "console/platform/window_look.h"
@@ -77,25 +78,6 @@ constexpr int kCompression = Z_BEST_SPEED;
 constexpr std::size_t kKittyChunk = 4096;
 
 // ---- characters ----
-
-void append_utf8(std::string& text, char32_t character) {
-  const auto code = static_cast<std::uint32_t>(character);
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 int squared_distance(Colour a, Colour b) {
   const int red = a.red - b.red;

@@ -520,31 +520,10 @@ bool TerminalPresenter::break_requested() {
 }
 
 void TerminalPresenter::take_typed_ahead(std::string_view bytes) {
-  // Characters only: the rest of a key's escape sequence cannot be told from its start.
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == 0x1B) {
-      ++at;
-      if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
-        ++at;
-        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7E)) ++at;
-        ++at;
-      }
-      continue;
-    }
-    std::size_t length = 1;
-    char32_t code = byte;
-    if (byte >= 0xC0 && session_.unicode()) {
-      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-      code = byte & (0x3F >> (length - 1));
-      for (std::size_t i = 1; i < length && at + i < bytes.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
-    }
-    at += length;
-    std::string text = terminal::key_text_for_character(code);
-    if (!text.empty()) keys_.push_back(std::move(text));
-  }
+  for (std::string& key :
+       terminal::key_texts_typed_ahead(bytes, session_.unicode() ? terminal::InputEncoding::kUtf8
+                                                                 : terminal::InputEncoding::kBytes))
+    keys_.push_back(std::move(key));
 }
 
 bool TerminalPresenter::break_typed() {

@@ -101,4 +101,27 @@ std::string alt_key_text(char32_t letter) {
   return "";
 }
 
+std::vector<std::string> key_texts_typed_ahead(std::string_view bytes, InputEncoding encoding) {
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes[at] == '\x1b') {
+      ++at;
+      if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
+        ++at;
+        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7E)) ++at;
+        ++at;
+      }
+      continue;
+    }
+    Decoded decoded{static_cast<unsigned char>(bytes[at]), 1};
+    if (encoding == InputEncoding::kUtf8) decoded = decode_utf8(bytes, at);
+    at += decoded.length;
+    if (!decoded.character) continue;
+    std::string text = key_text_for_character(*decoded.character);
+    if (!text.empty()) keys.push_back(std::move(text));
+  }
+  return keys;
+}
+
 }  // namespace console::terminal

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console::terminal {
 
@@ -14,6 +15,12 @@ std::string key_text_for_code(int code, std::string_view name);
 
 // A character read from the terminal (Unicode, or a control code).
 std::string key_text_for_character(char32_t character);
+
+// What the terminal's input held before curses read it (keys typed while the terminal was
+// asked about itself): its characters, UTF-8 where the locale is, else one byte each. An
+// escape sequence is dropped whole, since its end cannot be told from a reply's.
+enum class InputEncoding { kUtf8, kBytes };
+std::vector<std::string> key_texts_typed_ahead(std::string_view bytes, InputEncoding encoding);
 
 // Esc followed at once by a letter: Alt+letter, "" when the character is no letter.
 std::string alt_key_text(char32_t letter);

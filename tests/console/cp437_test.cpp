@@ -79,5 +79,20 @@ TEST(Cp437, AReportKeepsItsAsciiAndShowsTheRestAsUnicodeOrItsAsciiForm) {
   EXPECT_EQ(cp437_report_text(""), "");
 }
 
+TEST(Cp437, CharactersOfEveryLengthAreWrittenAndReadAsUtf8) {
+  const std::pair<char32_t, std::string_view> cases[] = {{U'A', "A"},
+                                                         {U'é', "\xc3\xa9"},
+                                                         {U'\u2580', "\xe2\x96\x80"},
+                                                         {U'\U0001F600', "\xf0\x9f\x98\x80"}};
+  for (const auto& [character, utf8] : cases) {
+    std::string text;
+    append_utf8(text, character);
+    EXPECT_EQ(text, utf8);
+    const Decoded decoded = decode_utf8(text, 0);
+    EXPECT_EQ(decoded.character, character);
+    EXPECT_EQ(decoded.length, utf8.size());
+  }
+}
+
 }  // namespace
 }  // namespace console

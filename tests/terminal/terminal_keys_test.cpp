@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace console::terminal {
 namespace {
@@ -72,6 +74,27 @@ TEST(TerminalKeys, AltLettersBecomeTheirScanCodes) {
   }
   EXPECT_EQ(alt_key_text(U'1'), "");
   EXPECT_EQ(alt_key_text(U'['), "");
+}
+
+TEST(TerminalKeys, KeysTypedAheadKeepTheirCharactersAndDropEscapeSequences) {
+  using Keys = std::vector<std::string>;
+  const struct {
+    std::string_view bytes;
+    InputEncoding encoding;
+    Keys expected;
+  } cases[] = {
+      {"5/12\r", InputEncoding::kUtf8, {"5", "/", "1", "2", "\r"}},
+      {"a\x1b[Ab", InputEncoding::kUtf8, {"a", "b"}},  // an arrow key
+      {"\x1b[5~x", InputEncoding::kUtf8, {"x"}},       // PgUp
+      {"\x1bOPy", InputEncoding::kUtf8, {"y"}},        // F1
+      {"\xc3\xa9", InputEncoding::kUtf8, {"\x82"}},    // é as UTF-8
+      {"\xc3", InputEncoding::kUtf8, {}},              // cut in the middle
+      {"\xe9", InputEncoding::kBytes, {"\x82"}},       // é as one byte
+      {"", InputEncoding::kUtf8, {}},
+  };
+  for (const auto& [bytes, encoding, expected] : cases) {
+    EXPECT_EQ(key_texts_typed_ahead(bytes, encoding), expected) << bytes;
+  }
 }
 
 }  // namespace
