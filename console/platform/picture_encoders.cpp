@@ -122,8 +122,8 @@ int standard_colour_of(Colour colour) {
   int best = 0;
   int best_distance = INT_MAX;
   for (int number = 0; number < 16; ++number) {
-    const window::Rgb rgb = window::rgb_of_adapter_value(window::standard_adapter_value(number));
-    const int distance = squared_distance(colour, Colour{rgb.red, rgb.green, rgb.blue});
+    const int distance = squared_distance(
+        colour, window::rgb_of_adapter_value(window::standard_adapter_value(number)));
     if (distance < best_distance) {
       best = number;
       best_distance = distance;
@@ -221,10 +221,8 @@ std::uint8_t half_colour(const GraphicsPage& page, int row, int column, int firs
 
 Colours colours_of(const Palette& palette) {
   Colours colours;
-  for (std::size_t number = 0; number < colours.size(); ++number) {
-    const window::Rgb rgb = window::rgb_of_adapter_value(palette[number]);
-    colours[number] = Colour{rgb.red, rgb.green, rgb.blue};
-  }
+  for (std::size_t number = 0; number < colours.size(); ++number)
+    colours[number] = window::rgb_of_adapter_value(palette[number]);
   return colours;
 }
 

@@ -15,16 +15,13 @@
 
 #include "console/display.h"
 #include "console/platform/terminal_picture.h"
+#include "console/platform/window_look.h"
 #include "console/screen_state.h"
 
 namespace console::terminal {
 
-struct Colour {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Colour&) const = default;
-};
+// A displayed colour, as the window has it.
+using Colour = window::Rgb;
 
 // The displayed colour of each colour number (from the palette's adapter values).
 using Colours = std::array<Colour, 16>;
