@@ -30,21 +30,11 @@ std::optional<std::string> variable(const char* name) {
   return std::string(value);
 }
 
-struct Measured {
-  int lines = 0;
-  int columns = 0;
-  std::optional<CellSize> cell;  // where the terminal tells its size in pixels
-};
-
-Measured measured_terminal() {
-  Measured measured;
+// The terminal's size as the kernel has it, before curses starts.
+terminal::TerminalSize measured_terminal() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return measured;
-  measured.lines = size.ws_row;
-  measured.columns = size.ws_col;
-  if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_row > 0 && size.ws_col > 0)
-    measured.cell = CellSize{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
-  return measured;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};
 }
 
 // The questions with the terminal's modes changed: a signal meanwhile still gives them back.
@@ -67,14 +57,15 @@ Choice choose_way() {
   Choice choice;
   const std::optional<PictureWay> settled =
       terminal::settled_way(terminal::surroundings_from_environment());
-  const Measured measured = measured_terminal();
+  const terminal::TerminalSize measured = measured_terminal();
+  const std::optional<CellSize> measured_cell = terminal::cell_of_pixels(measured);
   terminal::TerminalAnswers answers;
-  if (settled != PictureWay::kText && !(settled && measured.cell)) {
+  if (settled != PictureWay::kText && !(settled && measured_cell)) {
     answers = asked_terminal();
   }
   choice.typed = answers.typed;
   const std::optional<CellSize> cell =
-      measured.cell ? measured.cell
+      measured_cell ? measured_cell
                     : terminal::cell_size_of(answers, measured.lines, measured.columns);
   if (settled) {
     choice.way = *settled == PictureWay::kText || cell ? *settled : PictureWay::kText;

@@ -112,6 +112,14 @@ void add_common_key_sequences() {
   }
 }
 
+// Bytes for the terminal that curses does not know of (pictures and their removal), after
+// everything curses has written.
+void write_past_curses(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::fflush(stdout);
+  posix::write_all(STDOUT_FILENO, bytes);
+}
+
 }  // namespace
 
 // ---- TerminalSession ----
@@ -164,10 +172,7 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::leave() {
   if (!active_) return;
   active_ = false;
-  if (!picture_removal_.empty()) {
-    std::fflush(stdout);
-    posix::write_all(STDOUT_FILENO, picture_removal_);
-  }
+  write_past_curses(picture_removal_);
   curs_set(1);
   endwin();
   shell_modes_ = std::make_unique<termios>();
@@ -253,12 +258,9 @@ void TerminalPresenter::draw() {
     return;
   }
   if (pictures_on_screen_) {
-    // Back to the text screen: the pictures go, and every cell is drawn again.
-    pictures_on_screen_ = false;
-    std::fflush(stdout);
-    posix::write_all(STDOUT_FILENO, pictures_->removal());
+    // Back to the text screen: every cell is drawn again.
+    take_pictures_off();
     redraw_all_ = true;
-    clearok(curscr, TRUE);
   }
   const bool everything = redraw_all_ || wanted_.border != shown_.border;
   if (everything) draw_border(LINES, COLS);
@@ -281,8 +283,7 @@ void TerminalPresenter::draw() {
 // them: stdscr stays untouched until the text screen comes back.
 void TerminalPresenter::draw_pictures() {
   if (redraw_all_ || !pictures_on_screen_) {
-    std::fflush(stdout);
-    if (pictures_on_screen_) posix::write_all(STDOUT_FILENO, pictures_->removal());
+    if (pictures_on_screen_) take_pictures_off();
     const auto look = terminal::border_look(0, session_.colour_mode());
     for (int y = 0; y < LINES; ++y) {
       for (int x = 0; x < COLS; ++x) put_glyph(y, x, L' ', look);
@@ -297,23 +298,23 @@ void TerminalPresenter::draw_pictures() {
     redraw_all_ = false;
     notice_size_ = {};
   }
-  const std::string bytes = pictures_->update(terminal_size());
-  std::fflush(stdout);
-  if (!bytes.empty()) posix::write_all(STDOUT_FILENO, bytes);
+  write_past_curses(pictures_->update(terminal_size()));
   picture_deferred_ = false;
   last_picture_ = std::chrono::steady_clock::now();
+}
+
+// The pictures off the screen; curses draws its whole screen again at its next update.
+void TerminalPresenter::take_pictures_off() {
+  write_past_curses(pictures_->removal());
+  pictures_on_screen_ = false;
+  clearok(curscr, TRUE);
 }
 
 void TerminalPresenter::draw_notice(int lines, int columns) {
   if (notice_size_ == std::pair{lines, columns}) return;
   notice_size_ = {lines, columns};
   redraw_all_ = true;  // the screen comes back whole once the terminal is big enough
-  if (pictures_on_screen_) {
-    std::fflush(stdout);
-    posix::write_all(STDOUT_FILENO, pictures_->removal());
-    pictures_on_screen_ = false;
-    clearok(curscr, TRUE);
-  }
+  if (pictures_on_screen_) take_pictures_off();
   const auto notice = terminal::small_terminal_notice(lines, columns);
   werase(stdscr);
   const int top = std::max(0, (lines - static_cast<int>(notice.size())) / 2);

@@ -98,6 +98,7 @@ class TerminalPresenter final : public Presenter, public Keyboard {
   void draw();
   bool shows_pictures() const;
   void draw_pictures();
+  void take_pictures_off();
   void show_deferred_picture();
   void draw_notice(int lines, int columns);
   void draw_border(int lines, int columns);

@@ -17,14 +17,13 @@ std::string cursor_to(int line, int column) {
   return text;
 }
 
-CellSize cell_of(const TerminalSize& size, CellSize told) {
-  if (size.pixel_width > 0 && size.pixel_height > 0 && size.lines > 0 && size.columns > 0) {
-    return {size.pixel_width / size.columns, size.pixel_height / size.lines};
-  }
-  return told;
-}
-
 }  // namespace
+
+std::optional<CellSize> cell_of_pixels(const TerminalSize& size) {
+  if (size.pixel_width <= 0 || size.pixel_height <= 0 || size.lines <= 0 || size.columns <= 0)
+    return std::nullopt;
+  return CellSize{size.pixel_width / size.columns, size.pixel_height / size.lines};
+}
 
 PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {
   PicturePlace place = place_picture(size.lines, size.columns, cell);
@@ -82,7 +81,7 @@ std::string PictureShow::update(const TerminalSize& size) {
 }
 
 std::string PictureShow::update_picture(const TerminalSize& size) {
-  const CellSize cell = cell_of(size, settings_.cell);
+  const CellSize cell = cell_of_pixels(size).value_or(settings_.cell);
   const PicturePlace place = settings_.way == PictureWay::kSixel
                                  ? sixel_place(size, cell)
                                  : place_picture(size.lines, size.columns, cell);

@@ -29,6 +29,9 @@ struct TerminalSize {
   int pixel_height = 0;
 };
 
+// The cell size the terminal's size in pixels gives; nothing where it tells none.
+std::optional<CellSize> cell_of_pixels(const TerminalSize& size);
+
 // What the presenter needs of the pictures: taken apart from the curses presenter so that
 // programs without graphics do not load the encoders.
 class TerminalPictures {
