@@ -299,6 +299,17 @@ export class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
   }
 
+  // A key that makes the program show something new, and the page idle after it: the next
+  // keys then meet the program's next wait, not one it is leaving.
+  async keySettled(name, { limitMs = 10000 } = {}) {
+    const before = (await this.state()).frames;
+    await this.key(name);
+    await this.until(async () => {
+      const state = await this.state();
+      return state.idle && state.frames > before;
+    }, { limitMs, what: `a new idle picture after the key ${JSON.stringify(name)}` });
+  }
+
   async type(text) {
     for (const character of text) await this.key(character);
   }
