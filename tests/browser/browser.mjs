@@ -393,7 +393,8 @@ export class Page {
 
 // ---- the site and the browser together ----
 
-export async function withSite(siteDir, body, { requires = [] } = {}) {
+// Fails unless the site folder holds its index and the files named.
+export function checkSite(siteDir, requires = []) {
   const root = path.resolve(siteDir);
   for (const file of ['index.html', ...requires]) {
     if (!fs.existsSync(path.join(root, file))) {
@@ -401,6 +402,11 @@ export async function withSite(siteDir, body, { requires = [] } = {}) {
         '(cmake --preset web && cmake --build --preset web)');
     }
   }
+}
+
+export async function withSite(siteDir, body, { requires = [] } = {}) {
+  const root = path.resolve(siteDir);
+  checkSite(root, requires);
   const server = await serve(root, 0);
   const address = `http://127.0.0.1:${server.address().port}/`;
   let browser;
