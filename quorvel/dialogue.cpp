@@ -126,7 +126,7 @@ std::optional<std::string> read_answer(std::istream& in, std::size_t limit) {
 }
 
 int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clock, KeyReader& keys,
-        Printer& printer) {
+        Printer& printer, const ChartWritten& chart_written) {
   out << kBanner;
   Answer name = ask(in, out, "Enter the name for the chart: ", kNameLimit);
   if (name.stop != Stop::None) return status_of(name.stop, out, err);
@@ -169,6 +169,7 @@ int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clo
     show(out);
     return kStatusFailed;
   }
+  if (chart_written) chart_written(file_name);
 
   out << "\n\nWould you like to print the chart now [Y]es or [N]o? ";
   if (show(out) == Shown::Failed) return kStatusFailed;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -40,7 +41,11 @@ std::string default_last_text(ChartDate first_day);
 // still an answer.
 std::optional<std::string> read_answer(std::istream& in, std::size_t limit);
 
+// Told the chart file's name as soon as the file is written, before the print question (the
+// browser offers the file then).
+using ChartWritten = std::function<void(const std::string& file_name)>;
+
 int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clock, KeyReader& keys,
-        Printer& printer);
+        Printer& printer, const ChartWritten& chart_written = {});
 
 }  // namespace quorvel

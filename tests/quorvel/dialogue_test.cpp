@@ -66,12 +66,14 @@ std::vector<std::string> rows_of(const std::vector<std::string>& lines) {
 
 class Dialogue : public ::testing::Test {
  protected:
-  int run_with(const std::string& answers) {
+  int run_with(const std::string& answers, const ChartWritten& chart_written = {}) {
     std::istringstream in(answers);
     std::ostringstream out;
     std::ostringstream err;
     StreamKeyReader keys(in);
-    int status = run(in, out, err, clock, keys, printer);
+    shown_so_far = &out;
+    int status = run(in, out, err, clock, keys, printer, chart_written);
+    shown_so_far = nullptr;
     shown = out.str();
     told = err.str();
     return status;
@@ -85,7 +87,8 @@ class Dialogue : public ::testing::Test {
   ScriptedClock clock{{{1990, 3, 15, 9, 0, 0}, {1990, 3, 15, 14, 5, 9}}};
   RecordingPrinter printer;
   std::string shown;
-  std::string told;  // on the error stream
+  std::string told;                                  // on the error stream
+  const std::ostringstream* shown_so_far = nullptr;  // during a run
 };
 
 TEST_F(Dialogue, AsksEveryQuestionTakesTheDefaultsAndWritesTheChart) {
@@ -238,6 +241,36 @@ TEST_F(Dialogue, ReportsAChartFileThatCannotBeWrittenAndAsksNoMore) {
       << shown;
   EXPECT_TRUE(printer.printed.empty());
   EXPECT_TRUE(folder.entries().empty());
+}
+
+struct ToldChart {
+  std::string file_name;
+  std::string bytes;  // of the file then
+  std::string shown;  // the output then
+};
+
+TEST_F(Dialogue, TellsTheChartFileAsSoonAsItIsWrittenBeforeThePrintQuestion) {
+  std::vector<ToldChart> told_charts;
+  EXPECT_EQ(run_with("Anna\n01/01/60\n\n\nchart.BIO\ny",
+                     [&](const std::string& file_name) {
+                       told_charts.push_back({file_name, file(file_name), shown_so_far->str()});
+                     }),
+            0);
+  ASSERT_EQ(told_charts.size(), 1u);
+  EXPECT_EQ(told_charts[0].file_name, "chart.BIO");
+  EXPECT_EQ(told_charts[0].bytes, file("chart.BIO"));
+  EXPECT_FALSE(told_charts[0].bytes.empty());
+  EXPECT_TRUE(told_charts[0].shown.ends_with("Creating the chart ...")) << told_charts[0].shown;
+  EXPECT_EQ(printer.printed, (std::vector<std::string>{"chart.BIO"}));
+}
+
+TEST_F(Dialogue, TellsNoChartFileWhenNoneWasWritten) {
+  for (const char* answers : {"\n", "Anna\n13/01/60\n", "Anna\n01/01/60\n\n\nno/such/chart.BIO\n",
+                              "Anna\n01/01/60\n\n"}) {
+    int told_charts = 0;
+    run_with(answers, [&](const std::string&) { ++told_charts; });
+    EXPECT_EQ(told_charts, 0) << answers;
+  }
 }
 
 struct EndOfInput {
