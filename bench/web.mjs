@@ -23,6 +23,9 @@ const kSizeBudgetKB = 600;
 const kFirstFrameBudgetMs = 500;
 const kNavigations = 5;
 const kIdleSpanMs = 5000;
+// What the tab's own task counting tells apart over the span: a static page's tasks vary
+// by this much from one span to the next.
+const kTaskSlack = 0.1;
 const kDrawBudgetTimes = 3;
 const kDrawRuns = 3;  // each of them the fastest of its program's own runs
 
@@ -102,10 +105,10 @@ async function idle(browser, siteUrl, benchUrl) {
   // the reference is within what the counting can tell.
   const tick = 10 * 1000 / kIdleSpanMs;
   report('morav at a finished month, the tab\'s main thread CPU', month.task, 'ms/s',
-    'at most the reference', month.task <= still.task + 0.1, 'the same tab at a static canvas',
-    still.task);
+    `at most the reference + ${kTaskSlack} ms/s`, month.task <= still.task + kTaskSlack,
+    'the same tab at a static canvas', still.task);
   report('morav at a finished month, the renderer process CPU', month.renderer, 'ms/s',
-    'at most the reference', month.renderer <= still.renderer + tick,
+    `at most the reference + ${tick} ms/s`, month.renderer <= still.renderer + tick,
     'the same tab at a static canvas', still.renderer);
   await page.close();
 }
