@@ -5,7 +5,9 @@
 //
 // withSite(siteDir, async (site) => ...) runs a body with a browser and a server of its own
 // and always ends both: the browser's whole process group is killed and its fresh profile
-// folder removed, after the body, on a failure, and on SIGTERM, SIGINT or SIGHUP.
+// folder removed, after the body, on a failure, and on SIGTERM, SIGINT or SIGHUP. Should node
+// itself be killed, the browser ends as its pipe closes; the profile is then left in the
+// folder given as `profileParent` (a test's scratch folder, cleared by its next run).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -35,12 +37,13 @@ function watchSignals() {
 }
 
 export class Browser {
-  static async start({ program = kBrowserProgram } = {}) {
+  static async start({ program = kBrowserProgram, profileParent = os.tmpdir() } = {}) {
     if (!fs.existsSync(program)) {
       throw new Error(`no ${program}: install Debian's chromium-headless-shell (tools/setup browser)`);
     }
     watchSignals();
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'biorhythm-chromium-'));
+    fs.mkdirSync(profileParent, { recursive: true });
+    const profile = fs.mkdtempSync(path.join(profileParent, 'chromium-profile-'));
     // A process group of its own, so that its renderers and helpers end with it.
     const child = spawn(program, [
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-sandbox', '--no-first-run',
@@ -404,14 +407,14 @@ export function checkSite(siteDir, requires = []) {
   }
 }
 
-export async function withSite(siteDir, body, { requires = [] } = {}) {
+export async function withSite(siteDir, body, { requires = [], profileParent } = {}) {
   const root = path.resolve(siteDir);
   checkSite(root, requires);
   const server = await serve(root, 0);
   const address = `http://127.0.0.1:${server.address().port}/`;
   let browser;
   try {
-    browser = await Browser.start();
+    browser = await Browser.start({ profileParent });
     return await body({ address, browser, url: (page) => new URL(page, address).href });
   } finally {
     if (browser) await browser.close();

@@ -146,12 +146,13 @@ main(async () => {
   }
   let kept;
   await withSite(path.join(scratch, 'site'), async ({ browser, url }) => {
+    assert.equal(path.dirname(browser.profile), scratch);
     kept = { profile: browser.profile, pid: browser.child.pid };
     await keysAsAKeyboardSends(url, browser);
     await picturesAtEveryModelPixel(url, browser);
     await aPageNeverIdleIsToldInTime(url, browser);
     await downloadsLandWhole(url, browser);
-  });
+  }, { profileParent: scratch });
   await groupEnds(kept.pid);
   assert.ok(!groupAlive(kept.pid), 'the browser outlived its run');
   assert.ok(!fs.existsSync(kept.profile), 'the profile outlived its run');

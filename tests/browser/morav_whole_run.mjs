@@ -50,5 +50,5 @@ main(async () => {
     await expect('8-title', 20000);  // after both dissolves
     await page.key(' ');
     await page.until(async () => (await page.state()).ended, { what: 'the end line after the closing title' });
-  }, { requires: ['morav.html', 'morav.js', 'morav.wasm', 'morav.lgt', 'morav.lgb'] });
+  }, { requires: ['morav.html', 'morav.js', 'morav.wasm', 'morav.lgt', 'morav.lgb'], profileParent: scratch });
 });

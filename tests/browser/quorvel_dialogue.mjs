@@ -63,5 +63,5 @@ main(async () => {
     await asked(kPrintQuestion);
     await page.key('n');
     await page.until(async () => (await page.state()).ended, { what: 'the end line after the dialogue' });
-  }, { requires: ['quorvel.html', 'quorvel.js', 'quorvel.wasm'] });
+  }, { requires: ['quorvel.html', 'quorvel.js', 'quorvel.wasm'], profileParent: scratch });
 });
