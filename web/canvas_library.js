@@ -147,5 +147,9 @@ mergeInto(LibraryManager.library, {
 
   biorhythm_canvas_report: function(text) {
     console.error(UTF8ToString(text));
+  },
+
+  biorhythm_canvas_title: function(text) {
+    document.title = UTF8ToString(text);
   }
 });

@@ -22,6 +22,7 @@ int biorhythm_canvas_take_key(char* key, int key_size, char* code, int code_size
 void biorhythm_canvas_idle(int idle);
 void biorhythm_canvas_ended(const char* line);
 void biorhythm_canvas_report(const char* utf8);
+void biorhythm_canvas_title(const char* utf8);
 }
 
 // Sleeps until a key or a resize comes, or `milliseconds` have passed (below 0: no limit).
@@ -53,6 +54,7 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
       scaling_(biorhythm_canvas_nearest() != 0 ? window::Scaling::kNearest
                                                : window::Scaling::kEven),
       start_(Clock::now()) {
+  biorhythm_canvas_title(title_.c_str());
   fit_canvas();
   render();
 }
@@ -229,6 +231,12 @@ void CanvasPresenter::report(std::string_view text) {
   biorhythm_canvas_report((title_ + ": " + cp437_report_text(text)).c_str());
   write_report(report_screen_, text);
   present(Display{ScreenMode::Text80x25, &report_screen_});
+  // As the window's title: the tab's points at the report.
+  const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
+  const std::string_view line = text.substr(start, text.find('\n', start) - start);
+  if (!line.empty()) {
+    biorhythm_canvas_title((title_ + ": " + cp437_to_utf8(line) + " (press a key)").c_str());
+  }
 }
 
 void CanvasPresenter::wait_for_any_key_on_report() {
@@ -236,6 +244,7 @@ void CanvasPresenter::wait_for_any_key_on_report() {
   const long before = key_presses_;
   wait_until([&] { return key_presses_ > before; }, std::nullopt);
   keys_.clear();
+  biorhythm_canvas_title(title_.c_str());
 }
 
 void CanvasPresenter::wait_for_restart() {
