@@ -55,8 +55,7 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
                                                : window::Scaling::kEven),
       start_(Clock::now()) {
   biorhythm_canvas_title(title_.c_str());
-  fit_canvas();
-  render();
+  fit_canvas();  // drawn at the first present: the page counts its frames from there
 }
 
 // ---- the picture ----
