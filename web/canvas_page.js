@@ -1,0 +1,58 @@
+// The page around a program's canvas (kavel.html, morav.html): the record `window.biorhythm`
+// that tells a watcher what the program shows, the full screen (the button, or Alt+Enter),
+// the files the program finds in its folder, and the program itself. The canvas, its keys
+// and its waits are the program's (canvas_library.js).
+'use strict';
+
+function startCanvasProgram(options) {
+  window.biorhythm = { firstFrameAt: null, frames: 0, idle: false, pictureRect: null, ended: false };
+
+  const stage = document.getElementById('stage');
+  const toggleFullScreen = () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  };
+  const button = document.getElementById('full-screen');
+  button.addEventListener('click', () => {
+    toggleFullScreen();
+    button.blur();  // Space and Enter are the program's keys, not the button's
+  });
+  // Before the program's own listener: Alt+Enter is the page's, as in the window (the same
+  // test as browser::toggles_full_screen).
+  window.addEventListener('keydown', event => {
+    if (event.key === 'Enter' && event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+    }
+  });
+
+  // The files are fetched before main and written into the program's current folder, so
+  // that it reads them as on Linux; one that cannot be fetched is missing there, and the
+  // program says so itself.
+  const files = options.files || [];
+  const module = {
+    preRun: [() => {
+      for (const name of files) {
+        const dependency = 'file ' + name;
+        module.addRunDependency(dependency);
+        fetch(name)
+          .then(response => {
+            if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+            return response.arrayBuffer();
+          })
+          .then(data => module.FS.writeFile(name, new Uint8Array(data)))
+          .catch(error => console.error(`${options.program}: cannot load ${name}: ${error.message}`))
+          .finally(() => module.removeRunDependency(dependency));
+      }
+    }],
+    print: line => console.log(line),
+    printErr: line => console.error(line),
+  };
+  window.Module = module;
+  const script = document.createElement('script');
+  script.src = options.program + '.js';
+  document.body.appendChild(script);
+}
