@@ -1,0 +1,168 @@
+// The site's size and speed in Debian's headless Chromium, each figure beside a reference
+// measured in the same run:
+//   - each program's .js and .wasm gzipped, beside its Linux binary stripped;
+//   - navigation to each program's first frame, beside an empty page with a canvas;
+//   - the tab's CPU while morav waits at a finished month, beside the same tab showing a
+//     static canvas;
+//   - morav's month chart drawn in the browser, beside the same code run natively.
+// Usage: node bench/web.mjs NATIVE_BUILD_DIR SITE_DIR BENCH_SITE_DIR
+// Every line reads
+//   <figure>: <value> <unit> (budget <budget>; reference <what>: <value> <unit>) <verdict>
+// and the exit status is 1 when a figure misses its budget.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { withSite } from '../tests/browser/browser.mjs';
+import { serve } from '../web/serve.mjs';
+
+const [build, site, benchSite] = process.argv.slice(2).map((p) => p && path.resolve(p));
+const kPrograms = ['kavel', 'morav', 'quorvel'];
+const kSizeBudgetKB = 600;
+const kFirstFrameBudgetMs = 500;
+const kNavigations = 5;
+const kIdleSpanMs = 5000;
+// What the tab's own task counting tells apart over the span: a static page's tasks vary
+// by this much from one span to the next.
+const kTaskSlack = 0.1;
+const kDrawBudgetTimes = 3;
+const kDrawRuns = 3;  // each of them the fastest of its program's own runs
+
+let allMet = true;
+function report(figure, value, unit, budget, met, what, reference, referenceUnit = unit) {
+  console.log(`${figure}: ${value.toFixed(3)} ${unit} (budget ${budget}; reference ${what}: ` +
+    `${reference.toFixed(3)} ${referenceUnit}) ${met ? 'ok' : 'FAIL'}`);
+  if (!met) allMet = false;
+}
+const note = (text) => console.log(`  ${text}`);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function sizes() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'biorhythm-web-bench-'));
+  try {
+    for (const program of kPrograms) {
+      const gzipped = ['js', 'wasm'].reduce((sum, extension) => sum + zlib.gzipSync(
+        fs.readFileSync(path.join(site, `${program}.${extension}`)), { level: 9 }).length, 0);
+      const stripped = path.join(scratch, program);
+      execFileSync('strip', ['-o', stripped, path.join(build, program, program)]);
+      const native = fs.statSync(stripped).size;
+      report(`${program}, its .js and .wasm gzipped`, gzipped / 1024, 'KB',
+        `<= ${kSizeBudgetKB} KB`, gzipped / 1024 <= kSizeBudgetKB,
+        'its Linux binary stripped', native / 1024);
+    }
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// The median over several navigations, with no cache, of the page's own firstFrameAt
+// (performance.now() of its first present: from the navigation's start).
+async function firstFrameMs(page, url) {
+  const times = [];
+  for (let n = 0; n < kNavigations; ++n) {
+    await page.navigate(url);
+    times.push(await page.until(() => page.evaluate('window.biorhythm && window.biorhythm.firstFrameAt'),
+      { what: 'the first frame' }));
+  }
+  return median(times);
+}
+
+async function firstFrames(browser, siteUrl, benchUrl) {
+  const page = await browser.open('about:blank', { width: 1280, height: 1024 });
+  await page.send('Network.enable');
+  await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const reference = await firstFrameMs(page, benchUrl('canvas.html'));
+  for (const program of kPrograms) {
+    const ms = await firstFrameMs(page, siteUrl(`${program}.html`));
+    report(`${program}.html, navigation to the first frame`, ms, 'ms', `<= ${kFirstFrameBudgetMs} ms`,
+      ms <= kFirstFrameBudgetMs, 'an empty page with a canvas', reference);
+  }
+  await page.close();
+}
+
+// CPU per second of the span: the tab's main thread (its tasks) and its renderer process.
+async function idleCpu(page) {
+  const cpu = await page.cpuOver(kIdleSpanMs);
+  return { task: cpu.taskMs * 1000 / cpu.spanMs, renderer: cpu.rendererMs * 1000 / cpu.spanMs };
+}
+
+async function idle(browser, siteUrl, benchUrl) {
+  if (!kPrograms.includes('morav')) return;
+  const page = await browser.open(benchUrl('canvas.html'), { width: 1280, height: 1024 });
+  await page.waitIdle();
+  await sleep(500);
+  const still = await idleCpu(page);
+  await page.navigate(siteUrl('morav.html'));
+  await page.waitIdle();
+  await page.keySettled(' ');
+  await page.type('5/12/1960-3/1/1988');
+  await page.keySettled('Enter');
+  await sleep(500);  // the month finished, and nothing left to draw
+  const month = await idleCpu(page);
+  // Renderer time comes in ticks of 10 ms: over 5 s one tick is 2 ms/s, so a tick more than
+  // the reference is within what the counting can tell.
+  const tick = 10 * 1000 / kIdleSpanMs;
+  report('morav at a finished month, the tab\'s main thread CPU', month.task, 'ms/s',
+    `at most the reference + ${kTaskSlack} ms/s`, month.task <= still.task + kTaskSlack,
+    'the same tab at a static canvas', still.task);
+  report('morav at a finished month, the renderer process CPU', month.renderer, 'ms/s',
+    `at most the reference + ${tick} ms/s`, month.renderer <= still.renderer + tick,
+    'the same tab at a static canvas', still.renderer);
+  await page.close();
+}
+
+async function drawing(browser, benchUrl) {
+  const native = [];
+  const browserRuns = [];
+  const page = await browser.open('about:blank', { width: 800, height: 600 });
+  for (let run = 0; run < kDrawRuns; ++run) {
+    const line = execFileSync(path.join(build, 'bench', 'month_draw'), { encoding: 'utf8' });
+    native.push(Number(line.match(/^draw_month: ([0-9.]+) ms/)[1]));
+    await page.navigate(benchUrl('month_draw.html'));
+    const lines = await page.until(async () => {
+      const seen = await page.evaluate('window.benchLines');
+      return seen.some((l) => /^(draw_month|error|abort)/.test(l)) ? seen : null;
+    }, { limitMs: 30000, what: 'the month chart drawn' });
+    const found = lines.map((l) => l.match(/^draw_month: ([0-9.]+) ms/)).find(Boolean);
+    if (!found) throw new Error(`month_draw in the browser: ${lines.join('; ')}`);
+    browserRuns.push(Number(found[1]));
+  }
+  const ms = Math.min(...browserRuns);
+  const reference = Math.min(...native);
+  report('a month chart (May 1988) drawn in the browser', ms, 'ms', `${kDrawBudgetTimes}x`,
+    ms <= kDrawBudgetTimes * reference, 'native draw_month', reference);
+  await page.close();
+}
+
+try {
+  if (!build || !site || !benchSite) throw new Error('usage: node bench/web.mjs NATIVE_BUILD_DIR SITE_DIR BENCH_SITE_DIR');
+  // A program whose page is missing fails; the others are measured all the same.
+  for (const program of [...kPrograms]) {
+    const missing = [`${program}.html`, `${program}.js`, `${program}.wasm`]
+      .filter((file) => !fs.existsSync(path.join(site, file)));
+    if (missing.length === 0) continue;
+    console.log(`${program}: FAIL, no ${missing.join(', ')} in ${site} (cmake --build --preset web builds the site)`);
+    kPrograms.splice(kPrograms.indexOf(program), 1);
+    allMet = false;
+  }
+  sizes();
+  const benchServer = await serve(benchSite, 0);
+  const benchUrl = (page) => new URL(page, `http://127.0.0.1:${benchServer.address().port}/`).href;
+  try {
+    await withSite(site, async ({ browser, url }) => {
+      note(`browser: ${browser.version}`);
+      await firstFrames(browser, url, benchUrl);
+      await idle(browser, url, benchUrl);
+      await drawing(browser, benchUrl);
+    });
+  } finally {
+    benchServer.closeAllConnections();
+    benchServer.close();
+  }
+} catch (error) {
+  console.error(`bench web: ${error.message}`);
+  process.exit(2);
+}
+process.exit(allMet ? 0 : 1);
