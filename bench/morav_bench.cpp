@@ -359,7 +359,7 @@ class WatchedWindow final : public console::Presenter, public console::Keyboard 
   bool break_requested() override {
     return doubled([&] { return window_.break_requested(); });
   }
-  milliseconds now() override { return window_.now(); }
+  milliseconds now() noexcept override { return window_.now(); }
   void sleep(milliseconds duration) override {
     enter();
     window_.sleep(duration);

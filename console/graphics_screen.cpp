@@ -15,14 +15,10 @@ namespace {
 constexpr int kFarOff = 1 << 20;
 constexpr int kPictureHeader = 4;
 
-void refuse() { throw DeviceError{error::kIllegalFunctionCall}; }
+[[noreturn]] void refuse() { throw DeviceError{error::kIllegalFunctionCall}; }
 
 bool on_screen(int x, int y) {
   return x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
-}
-
-void check_colour(int colour) {
-  if (colour < 0 || colour >= kGraphicsColours) refuse();
 }
 
 void check_page(int page) {
@@ -123,8 +119,10 @@ int GraphicsScreen::get_pixel(int x, int y) const {
   return pages_[active_][y * kGraphicsWidth + x];
 }
 
-void GraphicsScreen::draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style) {
-  check_colour(colour);
+void GraphicsScreen::refuse_colour() { refuse(); }
+
+void GraphicsScreen::draw_valid_line(int x1, int y1, int x2, int y2, int colour,
+                                     LineStyle style) noexcept {
   last_point_ = {x2, y2};
   // Drawn from the end with the smaller x, so that the style starts there.
   if (x2 < x1) {
@@ -153,10 +151,6 @@ void GraphicsScreen::draw_line(int x1, int y1, int x2, int y2, int colour, LineS
     walk_line<false, true>(page, x1, y1, dx, dy, step_y, value, style);
   }
   changed(active_, std::max(top, 0), std::min(bottom, kGraphicsHeight - 1));
-}
-
-void GraphicsScreen::draw_line_to(int x, int y, int colour) {
-  draw_line(last_point_.x, last_point_.y, x, y, colour, kSolidLine);
 }
 
 void GraphicsScreen::put_picture(int x, int y, std::span<const std::uint8_t> picture,

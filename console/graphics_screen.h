@@ -66,8 +66,13 @@ class GraphicsScreen {
   // --- drawing on the active page ---
   void set_pixel(int x, int y, int colour);  // off the screen: nothing drawn, no error
   int get_pixel(int x, int y) const;         // -1 off the screen
-  void draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style = kSolidLine);
-  void draw_line_to(int x, int y, int colour);
+  void draw_line(int x1, int y1, int x2, int y2, int colour, LineStyle style = kSolidLine) {
+    check_colour(colour);
+    draw_valid_line(x1, y1, x2, y2, colour, style);
+  }
+  void draw_line_to(int x, int y, int colour) {
+    draw_line(last_point_.x, last_point_.y, x, y, colour, kSolidLine);
+  }
   PixelPoint last_point() const { return last_point_; }
   void put_picture(int x, int y, std::span<const std::uint8_t> picture,
                    PutAction action = PutAction::Pset);
@@ -85,6 +90,14 @@ class GraphicsScreen {
   RowSpan take_changed_rows();
 
  private:
+  // The check in line and the drawing behind a call that cannot throw: a caller that traps
+  // errors then needs no exception frame per line. (In the browser each such frame is a
+  // trip through JavaScript, and a curve draws a line per pixel column.)
+  static void check_colour(int colour) {
+    if (colour < 0 || colour >= kGraphicsColours) refuse_colour();
+  }
+  [[noreturn]] static void refuse_colour();
+  void draw_valid_line(int x1, int y1, int x2, int y2, int colour, LineStyle style) noexcept;
   void changed(int page, int first_row, int last_row);
 
   std::array<GraphicsPage, kGraphicsPages> pages_{};

@@ -31,7 +31,7 @@ class Keyboard {
   virtual bool break_requested() { return false; }
 
   // A steady clock; never waits.
-  virtual std::chrono::milliseconds now() = 0;
+  virtual std::chrono::milliseconds now() noexcept = 0;
   // Blocks for the duration (keys typed meanwhile stay waiting).
   virtual void sleep(std::chrono::milliseconds duration) = 0;
 };

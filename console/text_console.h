@@ -117,7 +117,7 @@ class TextConsole {
   std::string wait_key(std::initializer_list<std::string_view> wanted);
   void pause(std::chrono::milliseconds duration);
   // The keyboard's clock, for a program that paces an animation of its own.
-  std::chrono::milliseconds now() { return keyboard_.now(); }
+  std::chrono::milliseconds now() noexcept { return keyboard_.now(); }
   // Shows the screen, then waits until a key goes down or the whole seconds have passed
   // (0: no limit); the key stays for poll_key. True when a key went down.
   bool wait_for_key(int seconds, Location where = Location::current());

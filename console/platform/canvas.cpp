@@ -216,7 +216,7 @@ bool CanvasPresenter::break_requested() {
 
 void CanvasPresenter::bell() {}  // a page may not make a sound before the user asks for one
 
-milliseconds CanvasPresenter::now() {
+milliseconds CanvasPresenter::now() noexcept {
   return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
 }
 

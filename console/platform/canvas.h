@@ -47,7 +47,7 @@ class CanvasPresenter final : public Presenter, public Keyboard {
   void discard_keys() override;
   bool wait_for_key_press(std::chrono::milliseconds limit) override;
   bool break_requested() override;
-  std::chrono::milliseconds now() override;
+  std::chrono::milliseconds now() noexcept override;
   void sleep(std::chrono::milliseconds duration) override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;

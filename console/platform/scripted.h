@@ -74,7 +74,7 @@ class ScriptedKeyboard : public Keyboard {
   void discard_keys() override;
   bool wait_for_key_press(std::chrono::milliseconds limit) override;
   bool break_requested() override;
-  std::chrono::milliseconds now() override { return clock_; }
+  std::chrono::milliseconds now() noexcept override { return clock_; }
   void sleep(std::chrono::milliseconds duration) override { clock_ += duration; }
 
  private:

@@ -539,7 +539,7 @@ void TerminalPresenter::bell() {
   if (session_.active()) beep();
 }
 
-std::chrono::milliseconds TerminalPresenter::now() {
+std::chrono::milliseconds TerminalPresenter::now() noexcept {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
 }

@@ -423,7 +423,7 @@ bool WindowPresenter::break_requested() {
 
 void WindowPresenter::bell() {}  // SDL has no bell, and a window has no terminal to ring
 
-milliseconds WindowPresenter::now() {
+milliseconds WindowPresenter::now() noexcept {
   return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
 }
 

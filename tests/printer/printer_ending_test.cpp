@@ -27,7 +27,7 @@ class PrinterOnlyPlatform final : public Presenter, public Keyboard, public Mach
   void discard_keys() override {}
   bool wait_for_key_press(std::chrono::milliseconds) override { return false; }
   bool break_requested() override { return std::exchange(break_typed, false); }
-  std::chrono::milliseconds now() override { return service_.now; }
+  std::chrono::milliseconds now() noexcept override { return service_.now; }
   void sleep(std::chrono::milliseconds) override {}
   CalendarDate today() override { return {}; }
   void report(std::string_view text) override { reported += text; }
