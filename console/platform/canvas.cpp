@@ -178,51 +178,13 @@ void CanvasPresenter::wait_until(const std::function<bool()>& done,
   biorhythm_canvas_idle(0);
 }
 
-std::string CanvasPresenter::read_key() {
-  take_events_if_due();
+void CanvasPresenter::render_if_pending() {
   if (render_pending_) render();
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
-
-void CanvasPresenter::wait_for_input(milliseconds limit) {
-  std::optional<Clock::time_point> deadline;
-  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
-  wait_until([this] { return !keys_.empty(); }, deadline);
-}
-
-void CanvasPresenter::discard_keys() {
-  take_events();
-  keys_.clear();
-}
-
-bool CanvasPresenter::wait_for_key_press(milliseconds limit) {
-  take_events();  // keys pressed before the wait do not count
-  const long before = key_presses_;
-  std::optional<Clock::time_point> deadline;
-  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
-  wait_until([&] { return key_presses_ > before; }, deadline);
-  return key_presses_ > before;
-}
-
-bool CanvasPresenter::break_requested() {
-  take_events_if_due();
-  return keys::take_break(keys_);
 }
 
 // ---- the rest ----
 
 void CanvasPresenter::bell() {}  // a page may not make a sound before the user asks for one
-
-milliseconds CanvasPresenter::now() noexcept {
-  return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
-}
-
-void CanvasPresenter::sleep(milliseconds duration) {
-  wait_until([] { return false; }, Clock::now() + duration);
-}
 
 void CanvasPresenter::report(std::string_view text) {
   // The browser's console stands in for the system's; the canvas shows it where the user
@@ -240,8 +202,7 @@ void CanvasPresenter::report(std::string_view text) {
 
 void CanvasPresenter::wait_for_any_key_on_report() {
   discard_keys();
-  const long before = key_presses_;
-  wait_until([&] { return key_presses_ > before; }, std::nullopt);
+  wait_for_new_key_press();
   keys_.clear();
   biorhythm_canvas_title(title_.c_str());
 }
@@ -250,8 +211,7 @@ void CanvasPresenter::wait_for_restart() {
   if (render_pending_) render();
   biorhythm_canvas_ended(kEndedLine);
   discard_keys();
-  const long before = key_presses_;
-  wait_until([&] { return key_presses_ > before; }, std::nullopt);
+  wait_for_new_key_press();
   biorhythm_canvas_ended("");
 }
 

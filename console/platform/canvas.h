@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/platform/event_keyboard.h"
 #include "console/platform/report_screen.h"
 #include "console/platform/window_frame.h"
 #include "console/platform/window_scale.h"
@@ -33,7 +33,7 @@
 
 namespace console {
 
-class CanvasPresenter final : public Presenter, public Keyboard {
+class CanvasPresenter final : public Presenter, public EventKeyboard {
  public:
   // On the page's canvas "#screen"; the program's name goes with the fatal report.
   explicit CanvasPresenter(std::string_view title);
@@ -42,13 +42,6 @@ class CanvasPresenter final : public Presenter, public Keyboard {
 
   void present(const Display& display) override;
   void bell() override;
-  std::string read_key() override;
-  void wait_for_input(std::chrono::milliseconds limit) override;
-  void discard_keys() override;
-  bool wait_for_key_press(std::chrono::milliseconds limit) override;
-  bool break_requested() override;
-  std::chrono::milliseconds now() noexcept override;
-  void sleep(std::chrono::milliseconds duration) override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
 
@@ -59,14 +52,13 @@ class CanvasPresenter final : public Presenter, public Keyboard {
   void wait_for_restart();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  void take_events();
+  void take_events() override;
   // While busy: takes what the page has for us at most every frame interval, giving it
   // the page back for a moment.
-  void take_events_if_due();
-  // Handles events until done() or the deadline; none = no deadline.
-  void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
+  void take_events_if_due() override;
+  void render_if_pending() override;
+  void wait_until(const std::function<bool()>& done,
+                  std::optional<Clock::time_point> deadline) override;
   // The next moment the picture changes by itself; none = none comes.
   std::optional<Clock::time_point> next_timer() const;
   void on_timer();
@@ -91,8 +83,6 @@ class CanvasPresenter final : public Presenter, public Keyboard {
 
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
 
-  std::deque<std::string> keys_;
-  long key_presses_ = 0;
   bool break_typed_ = false;
 };
 

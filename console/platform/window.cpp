@@ -385,51 +385,13 @@ void WindowPresenter::take_events_if_due() {
   }
 }
 
-std::string WindowPresenter::read_key() {
-  take_events_if_due();
+void WindowPresenter::render_if_pending() {
   if (render_pending_) render();
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
-
-void WindowPresenter::wait_for_input(milliseconds limit) {
-  std::optional<Clock::time_point> deadline;
-  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
-  wait_until([this] { return !keys_.empty(); }, deadline);
-}
-
-void WindowPresenter::discard_keys() {
-  take_events();
-  keys_.clear();
-}
-
-bool WindowPresenter::wait_for_key_press(milliseconds limit) {
-  take_events();  // keys pressed before the wait do not count
-  const long before = key_presses_;
-  std::optional<Clock::time_point> deadline;
-  if (limit != kNoTimeLimit) deadline = Clock::now() + limit;
-  wait_until([&] { return key_presses_ > before; }, deadline);
-  return key_presses_ > before;
-}
-
-bool WindowPresenter::break_requested() {
-  take_events_if_due();
-  return keys::take_break(keys_);
 }
 
 // ---- the rest ----
 
 void WindowPresenter::bell() {}  // SDL has no bell, and a window has no terminal to ring
-
-milliseconds WindowPresenter::now() noexcept {
-  return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch());
-}
-
-void WindowPresenter::sleep(milliseconds duration) {
-  wait_until([] { return false; }, Clock::now() + duration);
-}
 
 void WindowPresenter::report(std::string_view text) {
   std::fputs(cp437_report_text(text).c_str(), stderr);
@@ -450,8 +412,7 @@ void WindowPresenter::wait_for_any_key_on_report() {
   // Closing the window ends this wait only: the report's own ending status stands.
   show_report_from_now();
   discard_keys();
-  const long before = key_presses_;
-  wait_until([&] { return key_presses_ > before; }, std::nullopt);
+  wait_for_new_key_press();
   closing_ = Closing::kOpen;
   keys_.clear();
   set_title(title_);

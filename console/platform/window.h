@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/platform/event_keyboard.h"
 #include "console/platform/report_screen.h"
 #include "console/platform/window_frame.h"
 #include "console/platform/window_scale.h"
@@ -49,7 +49,7 @@ struct NoWindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowPresenter final : public Presenter, public Keyboard {
+class WindowPresenter final : public Presenter, public EventKeyboard {
  public:
   // Opens the window, titled; throws NoWindowError.
   explicit WindowPresenter(std::string_view title);
@@ -59,13 +59,6 @@ class WindowPresenter final : public Presenter, public Keyboard {
 
   void present(const Display& display) override;
   void bell() override;
-  std::string read_key() override;
-  void wait_for_input(std::chrono::milliseconds limit) override;
-  void discard_keys() override;
-  bool wait_for_key_press(std::chrono::milliseconds limit) override;
-  bool break_requested() override;
-  std::chrono::milliseconds now() noexcept override;
-  void sleep(std::chrono::milliseconds duration) override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
 
@@ -79,20 +72,20 @@ class WindowPresenter final : public Presenter, public Keyboard {
     kOnReport,        // a report is shown: a close ends the waits only
     kClosedOnReport,  // closed with a report shown: every wait ends at once
   };
-  using Clock = std::chrono::steady_clock;
-
   // A close seen while presenting ends the program at the next read or wait: a present
   // does not throw.
   enum class OnCloseSeen { kEndNow, kEndLater };
-  void take_events(OnCloseSeen seen = OnCloseSeen::kEndNow);
+  void take_events() override { take_events(OnCloseSeen::kEndNow); }
+  void take_events(OnCloseSeen seen);
   // take_events(), unless the queue was looked at less than a millisecond ago.
-  void take_events_if_due();
+  void take_events_if_due() override;
+  void render_if_pending() override;
   void take(const SDL_Event& event);
   void close_window();
   void end_if_closed();
   void show_report_from_now();
-  // Handles events until done() or the deadline; none = no deadline.
-  void wait_until(const std::function<bool()>& done, std::optional<Clock::time_point> deadline);
+  void wait_until(const std::function<bool()>& done,
+                  std::optional<Clock::time_point> deadline) override;
   // The next moment the picture or the title changes by itself; none = none comes.
   std::optional<Clock::time_point> next_timer() const;
   void on_timer();
@@ -125,8 +118,6 @@ class WindowPresenter final : public Presenter, public Keyboard {
 
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
 
-  std::deque<std::string> keys_;
-  long key_presses_ = 0;
   bool drop_text_ = false;  // the text input of a key already given as a key text
   Closing closing_ = Closing::kOpen;
 };
