@@ -39,35 +39,29 @@ constexpr std::array kMovementKeys{
     MovementKey{"Insert", 0x52, 0x92},    MovementKey{"Delete", 0x53, 0x93},
 };
 
-// F1..F10: plain, Shift, Ctrl, Alt; F11 and F12 have codes of their own.
-std::optional<int> function_key_scan_code(std::string_view key, Held held) {
-  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
+// F1..F12 by their number, 1..12; none for another key.
+std::optional<int> function_key_number(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F' || key[1] == '0') return std::nullopt;
   int number = 0;
   for (const char digit : key.substr(1)) {
     if (digit < '0' || digit > '9') return std::nullopt;
     number = number * 10 + (digit - '0');
   }
-  if (number < 1 || number > 12 || (key[1] == '0')) return std::nullopt;
-  const bool alt = held == Held::kAlt || held == Held::kAltGr;
-  if (number <= 10) {
-    const int index = number - 1;
-    if (alt) return 0x68 + index;
-    if (held == Held::kCtrl) return 0x5E + index;
-    if (held == Held::kShift) return 0x54 + index;
-    return 0x3B + index;
-  }
-  const int index = number - 11;
-  if (alt) return 0x8B + index;
-  if (held == Held::kCtrl) return 0x89 + index;
-  if (held == Held::kShift) return 0x87 + index;
-  return 0x85 + index;
+  if (number > 12) return std::nullopt;
+  return number;
 }
 
-// PC scan codes of the letter keys, A to Z.
-constexpr std::array<int, 26> kLetterScanCodes{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
+// As the PC keyboard tells the combinations apart: AltGr is Alt there.
+keys::Held pc_held(Held held) {
+  switch (held) {
+    case Held::kNone: return keys::Held::kNone;
+    case Held::kShift: return keys::Held::kShift;
+    case Held::kCtrl: return keys::Held::kCtrl;
+    case Held::kAlt:
+    case Held::kAltGr: return keys::Held::kAlt;
+  }
+  return keys::Held::kNone;
+}
 
 // The letter of a Ctrl or Alt combination, 0..25: the one the layout types, else the one
 // the key's place has ("KeyA"), for layouts whose letters are not Latin.
@@ -122,14 +116,16 @@ std::string key_text_for_key_down(std::string_view key, std::string_view code, i
     if (key == movement.key)
       return extended(held == Held::kCtrl ? movement.with_ctrl : movement.plain);
   }
-  if (auto scan = function_key_scan_code(key, held)) return extended(*scan);
+  if (auto number = function_key_number(key)) {
+    return extended(*keys::function_key_scan_code(*number, pc_held(held)));
+  }
   if (held == Held::kCtrl || held == Held::kAlt) {
     if (auto letter = letter_of(key, code)) {
       if (held == Held::kCtrl) return std::string(1, static_cast<char>(*letter + 1));
-      return extended(kLetterScanCodes[static_cast<std::size_t>(*letter)]);
+      return extended(keys::kLetterScanCodes[static_cast<std::size_t>(*letter)]);
     }
     if (auto digit = digit_row_of(code)) {
-      if (held == Held::kAlt) return extended(*digit == 0 ? 0x81 : 0x77 + *digit);
+      if (held == Held::kAlt) return extended(keys::alt_digit_scan_code(*digit));
       if (*digit == 2) return extended(0x03);  // Ctrl+@
     }
     return "";

@@ -44,21 +44,10 @@ constexpr std::array kNamedKeys{
 
 std::optional<int> function_key_scan_code(int code) {
   const int number = code - KEY_F0;
-  if (number >= 1 && number <= 10) return 0x3A + number;
-  if (number == 11) return 0x85;
-  if (number == 12) return 0x86;
   // xterm reports Shift+F1..F12 as F13..F24.
-  if (number >= 13 && number <= 22) return 0x54 + (number - 13);
-  if (number == 23) return 0x87;
-  if (number == 24) return 0x88;
-  return std::nullopt;
+  if (number > 12) return keys::function_key_scan_code(number - 12, keys::Held::kShift);
+  return keys::function_key_scan_code(number, keys::Held::kNone);
 }
-
-// PC scan codes of the letter keys, A to Z.
-constexpr std::array<int, 26> kLetterScanCodes{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
 
 }  // namespace
 
@@ -96,8 +85,8 @@ std::string key_text_for_character(char32_t character) {
 }
 
 std::string alt_key_text(char32_t letter) {
-  if (letter >= U'a' && letter <= U'z') return extended(kLetterScanCodes[letter - U'a']);
-  if (letter >= U'A' && letter <= U'Z') return extended(kLetterScanCodes[letter - U'A']);
+  if (letter >= U'a' && letter <= U'z') return extended(keys::kLetterScanCodes[letter - U'a']);
+  if (letter >= U'A' && letter <= U'Z') return extended(keys::kLetterScanCodes[letter - U'A']);
   return "";
 }
 

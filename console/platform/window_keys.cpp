@@ -10,8 +10,7 @@ namespace console::window {
 namespace {
 
 using keys::extended;
-
-enum class Held { kNone, kShift, kCtrl, kAlt };
+using keys::Held;
 
 Held held_of(std::uint16_t modifiers) {
   if ((modifiers & KMOD_LALT) != 0) return Held::kAlt;
@@ -42,34 +41,13 @@ constexpr std::array kMovementKeys{
     MovementKey{SDLK_DELETE, SDLK_KP_PERIOD, 0x53, 0x93},
 };
 
-// F1..F10: plain, Shift, Ctrl, Alt; F11 and F12 have codes of their own.
-std::optional<int> function_key_scan_code(SDL_Keycode key, Held held) {
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    const int number = static_cast<int>(key - SDLK_F1);
-    switch (held) {
-      case Held::kNone: return 0x3B + number;
-      case Held::kShift: return 0x54 + number;
-      case Held::kCtrl: return 0x5E + number;
-      case Held::kAlt: return 0x68 + number;
-    }
-  }
-  if (key == SDLK_F11 || key == SDLK_F12) {
-    const int number = key == SDLK_F11 ? 0 : 1;
-    switch (held) {
-      case Held::kNone: return 0x85 + number;
-      case Held::kShift: return 0x87 + number;
-      case Held::kCtrl: return 0x89 + number;
-      case Held::kAlt: return 0x8B + number;
-    }
-  }
+// F1..F12 by their number, 1..12; none for another key.
+std::optional<int> function_key_number(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<int>(key - SDLK_F1) + 1;
+  if (key == SDLK_F11) return 11;
+  if (key == SDLK_F12) return 12;
   return std::nullopt;
 }
-
-// PC scan codes of the letter keys, A to Z, and of the digit row, 1 to 9 then 0 (with Alt).
-constexpr std::array<int, 26> kLetterScanCodes{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
 
 std::string movement_key_text(SDL_Keycode key, std::uint16_t modifiers, Held held) {
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
@@ -97,16 +75,18 @@ std::string key_text_for_key_down(SDL_Keycode key, std::uint16_t modifiers) {
     default: break;
   }
   if (auto text = movement_key_text(key, modifiers, held); !text.empty()) return text;
-  if (auto scan = function_key_scan_code(key, held)) return extended(*scan);
+  if (auto number = function_key_number(key)) {
+    return extended(*keys::function_key_scan_code(*number, held));
+  }
   if (key >= SDLK_a && key <= SDLK_z) {
     const int letter = static_cast<int>(key - SDLK_a);
     if (held == Held::kCtrl) return std::string(1, static_cast<char>(letter + 1));
-    if (held == Held::kAlt) return extended(kLetterScanCodes[letter]);
+    if (held == Held::kAlt) return extended(keys::kLetterScanCodes[letter]);
     return "";
   }
   if (key >= SDLK_0 && key <= SDLK_9) {
     const int digit = static_cast<int>(key - SDLK_0);
-    if (held == Held::kAlt) return extended(digit == 0 ? 0x81 : 0x77 + digit);
+    if (held == Held::kAlt) return extended(keys::alt_digit_scan_code(digit));
     if (held == Held::kCtrl && digit == 2) return extended(0x03);  // Ctrl+@
     return "";
   }
