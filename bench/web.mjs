@@ -89,7 +89,6 @@ async function idleCpu(page) {
 }
 
 async function idle(browser, siteUrl, benchUrl) {
-  if (!kPrograms.includes('morav')) return;
   const page = await browser.open(benchUrl('canvas.html'), { width: 1280, height: 1024 });
   await page.waitIdle();
   await sleep(500);
