@@ -189,15 +189,9 @@ void TerminalSession::leave() {
 
 TerminalPresenter::TerminalPresenter(TerminalSession& session, terminal::TerminalPictures* pictures)
     : session_(session), pictures_(pictures) {
-  for (int code = 0; code < 256; ++code) {
-    const auto byte = static_cast<std::uint8_t>(code);
-    wchar_t glyph = static_cast<wchar_t>(terminal::ascii_fallback(byte));
-    if (session_.unicode()) {
-      const auto unicode = static_cast<wchar_t>(cp437_to_unicode(byte));
-      if (wcwidth(unicode) == 1) glyph = unicode;
-    }
-    glyphs_[static_cast<std::size_t>(code)] = glyph;
-  }
+  const std::array<char32_t, 256> shown = terminal::shown_characters(session_.unicode());
+  std::transform(shown.begin(), shown.end(), glyphs_.begin(),
+                 [](char32_t character) { return static_cast<wchar_t>(character); });
 }
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 #include <string_view>
+
+#include "console/cp437.h"
 
 namespace console::terminal {
 
@@ -84,6 +87,18 @@ char ascii_fallback(std::uint8_t code) {
   if (code == 127) return '^';
   if (code < 127) return static_cast<char>(code);
   return kHigh[code - 128];
+}
+
+std::array<char32_t, 256> shown_characters(bool unicode) {
+  std::array<char32_t, 256> shown{};
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    const char32_t character = cp437_to_unicode(byte);
+    const bool one_cell = wcwidth(static_cast<wchar_t>(character)) == 1;
+    shown[static_cast<std::size_t>(code)] =
+        unicode && one_cell ? character : static_cast<char32_t>(ascii_fallback(byte));
+  }
+  return shown;
 }
 
 Placement place_screen(int lines, int columns) {

@@ -7,6 +7,7 @@
 // needs 64 and leaves pair 0 (white on black, fixed by curses) as PC 7 on 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ void for_each_pair(ColourMode mode, Visit&& visit);
 
 // An ASCII character that stands in for a code page 437 character.
 char ascii_fallback(std::uint8_t code);
+
+// What a terminal shows for each code page 437 code: its Unicode character where the
+// terminal takes Unicode and the locale shows that character one cell wide, else the ASCII
+// fallback. The text screen and the character pictures show the same, so rows stay in line.
+std::array<char32_t, 256> shown_characters(bool unicode);
 
 // Where the 80x25 screen stands in a terminal of lines x columns (0-based offsets).
 struct Placement {

@@ -41,13 +41,8 @@ PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {
   return place;
 }
 
-PictureShow::PictureShow(const PictureSettings& settings) : settings_(settings) {
-  for (int code = 0; code < 256; ++code) {
-    const auto byte = static_cast<std::uint8_t>(code);
-    glyph_characters_[static_cast<std::size_t>(code)] =
-        settings_.unicode ? cp437_to_unicode(byte) : static_cast<char32_t>(ascii_fallback(byte));
-  }
-}
+PictureShow::PictureShow(const PictureSettings& settings)
+    : settings_(settings), glyph_characters_(shown_characters(settings.unicode)) {}
 
 void PictureShow::take(const Display& display) {
   if (display.mode != ScreenMode::Graphics640x350 || display.visible_page == nullptr) return;

@@ -5,8 +5,11 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <clocale>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace console::terminal {
@@ -133,6 +136,24 @@ TEST(TerminalLook, AsciiStandInsKeepBoxesAndShadesReadable) {
   for (int code = 0; code < 256; ++code) {
     const char shown = ascii_fallback(static_cast<std::uint8_t>(code));
     EXPECT_TRUE(shown >= 0x20 && shown < 0x7F) << code;
+  }
+}
+
+TEST(TerminalLook, ShownCharactersAreUnicodeOnlyWhereTheLocaleShowsThemOneCellWide) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const std::array<char32_t, 256> unicode = shown_characters(true);
+  const std::array<char32_t, 256> plain = shown_characters(false);
+  std::setlocale(LC_CTYPE, before.c_str());
+  const std::tuple<int, char32_t, char32_t> cases[] = {
+      {'A', U'A', U'A'},       {0xC9, U'\u2554', U'+'},  // a box corner
+      {0xB0, U'\u2591', U'#'},                           // a shade
+      {0x01, U'\u263A', U'o'},                           // a picture of the control range
+      {0x00, U' ', U' '},  // no character of its own: never a zero-width one
+  };
+  for (const auto& [code, with_unicode, without] : cases) {
+    EXPECT_EQ(unicode[static_cast<std::size_t>(code)], with_unicode) << code;
+    EXPECT_EQ(plain[static_cast<std::size_t>(code)], without) << code;
   }
 }
 
