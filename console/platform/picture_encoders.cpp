@@ -178,13 +178,6 @@ std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column,
   return bits;
 }
 
-// Whether the 8x14 cell at (row, column) (0-based) is exactly `glyph` in one colour on
-// colour 0; the colour in `ink`.
-bool shows_glyph(const GraphicsPage& page, int row, int column, const Glyph& glyph, int& ink) {
-  const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
-  return bits && *bits == glyph;
-}
-
 // Text drawn on the page other than through the text grid (the title pictures' lines): the
 // printable ASCII glyphs by their pixels. Only those: a box or block character would also
 // match pieces of the chart's lines.
@@ -326,12 +319,10 @@ std::string kitty_delete_all() { return "\x1b_Ga=d,d=A\x1b\\"; }
 
 namespace {
 
-std::optional<std::uint8_t> drawn_character(const GraphicsPage& page, int row, int column,
-                                            int& ink) {
-  const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
-  if (!bits) return std::nullopt;
+// The printable ASCII character whose glyph a cell's pixels are, if any.
+std::optional<std::uint8_t> drawn_character(const CellBits& bits) {
   const auto& glyphs = ascii_glyphs_by_bits();
-  const auto found = glyphs.find(*bits);
+  const auto found = glyphs.find(bits);
   if (found == glyphs.end()) return std::nullopt;
   return found->second;
 }
@@ -347,9 +338,10 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
       CharacterCell& cell = cells[static_cast<std::size_t>(row * kColumns + column)];
       const std::uint8_t code = text.at(row + 1, column + 1).character;
       int ink = 0;
-      if (shows_glyph(page, row, column, glyphs[code], ink)) {
+      const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
+      if (bits && *bits == glyphs[code]) {
         cell = CharacterCell{glyph_characters[code], static_cast<std::uint8_t>(ink), 0};
-      } else if (const auto drawn = drawn_character(page, row, column, ink)) {
+      } else if (const auto drawn = bits ? drawn_character(*bits) : std::nullopt) {
         cell = CharacterCell{glyph_characters[*drawn], static_cast<std::uint8_t>(ink), 0};
       } else {
         cell = CharacterCell{U'\u2580', half_colour(page, row, column, 0),
