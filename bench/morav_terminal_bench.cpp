@@ -13,7 +13,6 @@
 // folder of its title pictures)
 #include <signal.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,9 +47,6 @@ constexpr int kEchoes = 200;
 constexpr std::string_view kBirthday = "5/12/1960-3/1/1988\r";
 
 constexpr double kKeyBudgetMs = 20.0;
-// A waiting program may use what a process blocked in read uses, and hardly more.
-constexpr double kIdleCpuBudgetPercent = 0.05;
-constexpr double kIdleWakeUpBudgetPerSecond = 0;
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -60,26 +56,18 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
 // no display to reach, not inside tmux or screen.
 pid_t start_morav(bench::Terminal& terminal, const std::string& path, const std::string& folder,
                   const char* graphics) {
-  const pid_t pid = fork();
-  if (pid < 0) bench::give_up("fork failed");
-  if (pid == 0) {
-    close(terminal.master);
-    if (login_tty(terminal.slave) != 0) _exit(126);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "TMUX", "STY"})
-      unsetenv(name);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("COLORTERM", "truecolor", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("MORAV_GRAPHICS", graphics, 1);
-    execl(path.c_str(), path.c_str(), "--terminal", static_cast<char*>(nullptr));
-    std::perror(path.c_str());
-    _exit(127);
-  }
-  close(terminal.slave);
-  terminal.slave = -1;
-  return pid;
+  return bench::start_on_terminal(terminal, {path, "--terminal"},
+                                  {{"DISPLAY", nullptr},
+                                   {"WAYLAND_DISPLAY", nullptr},
+                                   {"WAYLAND_SOCKET", nullptr},
+                                   {"SDL_VIDEODRIVER", nullptr},
+                                   {"TMUX", nullptr},
+                                   {"STY", nullptr},
+                                   {"TERM", "xterm-256color"},
+                                   {"COLORTERM", "truecolor"},
+                                   {"LC_ALL", "C.UTF-8"},
+                                   {"MORAV_GRAPHICS", graphics}},
+                                  folder.c_str());
 }
 
 // The terminal's side of the questions a presenter asks, answered as a terminal of the way
@@ -228,21 +216,6 @@ KeyFigures key_figures(int terminal, Answers& answers) {
   return KeyFigures{spread_of(last_bytes), spread_of(first_bytes), spread_of(bytes)};
 }
 
-struct Reference {
-  std::string what;
-  double value;
-};
-
-std::vector<std::string> over_budget;
-
-void report(const std::string& figure, double value, const char* unit, double budget,
-            const Reference& reference) {
-  std::printf("%s: %.3f %s (budget %g %s; reference %s: %.3f %s)\n", figure.c_str(), value, unit,
-              budget, unit, reference.what.c_str(), reference.value, unit);
-  std::fflush(stdout);
-  if (value > budget) over_budget.push_back(figure);
-}
-
 void note(const std::string& text) {
   std::printf("  %s\n", text.c_str());
   std::fflush(stdout);
@@ -273,14 +246,14 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
 
   const std::string where = std::string(" (") + graphics + ")";
   const KeyFigures keys = key_figures(terminal.master, answers);
-  report("key \"+\" at a finished month to the next month's last byte, median of " +
-             std::to_string(kKeys) + where,
-         keys.last_byte_ms.median, "ms", kKeyBudgetMs,
-         Reference{"raw cat echoing a byte, median", echo.median});
-  report("key \"+\" at a finished month to the next month's last byte, worst of " +
-             std::to_string(kKeys) + where,
-         keys.last_byte_ms.worst, "ms", kKeyBudgetMs,
-         Reference{"raw cat echoing a byte, worst", echo.worst});
+  bench::report("key \"+\" at a finished month to the next month's last byte, median of " +
+                    std::to_string(kKeys) + where,
+                keys.last_byte_ms.median, "ms", kKeyBudgetMs,
+                bench::Reference{"raw cat echoing a byte, median", echo.median});
+  bench::report("key \"+\" at a finished month to the next month's last byte, worst of " +
+                    std::to_string(kKeys) + where,
+                keys.last_byte_ms.worst, "ms", kKeyBudgetMs,
+                bench::Reference{"raw cat echoing a byte, worst", echo.worst});
   char line[200];
   std::snprintf(line, sizeof line,
                 "%s: the first byte after \"+\" in %.3f ms (median; worst %.3f ms); %.0f bytes "
@@ -289,14 +262,7 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
                 keys.bytes.worst);
   note(line);
 
-  const bench::IdleFigures idle = bench::idle_figures(terminal, child);
-  const std::string reference = "cat blocked in read";
-  report("CPU while waiting at a finished month" + where, idle.program.cpu_percent, "%",
-         kIdleCpuBudgetPercent + idle.reference.cpu_percent,
-         Reference{reference, idle.reference.cpu_percent});
-  report("wake-ups while waiting at a finished month" + where, idle.program.wake_ups_per_second,
-         "per second", kIdleWakeUpBudgetPerSecond + idle.reference.wake_ups_per_second,
-         Reference{reference, idle.reference.wake_ups_per_second});
+  bench::report_idle("at a finished month" + where, bench::idle_figures(terminal, child));
   bench::stop(child);
   bench::close_terminal(terminal);
 }
@@ -313,7 +279,5 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   const Spread echo = reference_echo_ms();
   for (const char* graphics : {"sixel", "kitty", "text"}) measure(morav, folder, graphics, echo);
-  for (const std::string& figure : over_budget)
-    std::fprintf(stderr, "morav_terminal_bench: over budget: %s\n", figure.c_str());
-  return over_budget.empty() ? 0 : 1;
+  return bench::over_budget_status("morav_terminal_bench");
 }

@@ -1,6 +1,7 @@
 // What the terminal benchmarks share: a pseudo-terminal as a user's terminal emulator holds
-// it, keys written to it and output read from it, `cat` on it as the reference, and the CPU
-// and wake-ups a program on it uses while it waits.
+// it, a program started on it, keys written to it and output read from it, `cat` on it as
+// the reference, the CPU and wake-ups a program on it uses while it waits, and the figure
+// lines "<figure>: <value> <unit> (budget <budget> <unit>[; reference <what>: <value> <unit>])".
 #pragma once
 
 #include <dirent.h>
@@ -10,12 +11,15 @@
 #include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +63,42 @@ inline void close_terminal(Terminal& terminal) {
   if (terminal.slave >= 0) close(terminal.slave);
   close(terminal.master);
   terminal = {};
+}
+
+// A variable of the program's environment; no value: left out.
+struct Variable {
+  const char* name;
+  const char* value;
+};
+
+// The program (argument 0 its path) with the terminal as its controlling terminal, in
+// `folder` (none: this one), with the environment changed as given.
+inline pid_t start_on_terminal(Terminal& terminal, const std::vector<std::string>& arguments,
+                               std::initializer_list<Variable> environment,
+                               const char* folder = nullptr) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) give_up("fork failed");
+  if (pid == 0) {
+    close(terminal.master);
+    if (login_tty(terminal.slave) != 0) _exit(126);
+    if (folder != nullptr && chdir(folder) != 0) _exit(126);
+    for (const Variable& variable : environment) {
+      if (variable.value == nullptr) {
+        unsetenv(variable.name);
+      } else {
+        setenv(variable.name, variable.value, 1);
+      }
+    }
+    execv(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+  }
+  close(terminal.slave);
+  terminal.slave = -1;
+  return pid;
 }
 
 enum class CatOutput { Nowhere, Echoed };
@@ -201,6 +241,48 @@ inline IdleFigures idle_figures(const Terminal& terminal, pid_t program) {
   stop(reference);
   return IdleFigures{idle_between(program_before, program_after, seconds),
                      idle_between(reference_before, reference_after, seconds)};
+}
+
+// ---- figure lines ----
+
+struct Reference {
+  std::string what;
+  double value;
+};
+
+// The figures over their budgets so far, for the benchmark's end.
+inline std::vector<std::string> over_budget;
+
+inline void report(const std::string& figure, double value, const char* unit, double budget,
+                   const std::optional<Reference>& reference = std::nullopt) {
+  std::printf("%s: %.3f %s (budget %g %s", figure.c_str(), value, unit, budget, unit);
+  if (reference)
+    std::printf("; reference %s: %.3f %s", reference->what.c_str(), reference->value, unit);
+  std::printf(")\n");
+  std::fflush(stdout);
+  if (value > budget) over_budget.push_back(figure);
+}
+
+// A program waiting `where` ("at the title") may use what the reference itself shows, on top
+// of these budgets.
+constexpr double kIdleCpuBudgetPercent = 0.05;
+constexpr double kIdleWakeUpBudgetPerSecond = 0;
+
+inline void report_idle(const std::string& where, const IdleFigures& figures) {
+  const std::string reference = "cat blocked in read";
+  report("CPU while waiting " + where, figures.program.cpu_percent, "%",
+         kIdleCpuBudgetPercent + figures.reference.cpu_percent,
+         Reference{reference, figures.reference.cpu_percent});
+  report("wake-ups while waiting " + where, figures.program.wake_ups_per_second, "per second",
+         kIdleWakeUpBudgetPerSecond + figures.reference.wake_ups_per_second,
+         Reference{reference, figures.reference.wake_ups_per_second});
+}
+
+// The benchmark's exit status, each figure over its budget named on standard error.
+inline int over_budget_status(const char* benchmark) {
+  for (const std::string& figure : over_budget)
+    std::fprintf(stderr, "%s: over budget: %s\n", benchmark, figure.c_str());
+  return over_budget.empty() ? 0 : 1;
 }
 
 }  // namespace bench

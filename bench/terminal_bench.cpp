@@ -9,7 +9,6 @@
 // Usage: terminal_bench [path/to/kavel]
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,29 +28,14 @@ constexpr milliseconds kSettle{300};  // longer than any pause of the title reve
 constexpr milliseconds kGiveUp{15000};
 constexpr int kEchoKeys = 200;
 
-// A waiting program may use what a process blocked in read uses, and hardly more.
-constexpr double kIdleCpuBudgetPercent = 0.05;
-constexpr double kIdleWakeUpBudgetPerSecond = 0;
 constexpr double kEchoBudgetMs = 5.0;
 constexpr double kCharacterBytesBudget = 32;
 constexpr double kPageBytesBudget = 8192;
 
 // kavel with the terminal as its controlling terminal, as a shell would start it.
 pid_t start_kavel(bench::Terminal& terminal, const std::string& path) {
-  const pid_t pid = fork();
-  if (pid < 0) bench::give_up("fork failed");
-  if (pid == 0) {
-    close(terminal.master);
-    if (login_tty(terminal.slave) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    std::perror(path.c_str());
-    _exit(127);
-  }
-  close(terminal.slave);
-  terminal.slave = -1;
-  return pid;
+  return bench::start_on_terminal(terminal, {path},
+                                  {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}});
 }
 
 // Drains the output until it has been quiet for `quiet`; the bytes read.
@@ -117,34 +101,6 @@ long full_repaint(int terminal) {
   return settle(terminal);
 }
 
-struct Reference {
-  const char* what;
-  double value;
-};
-
-std::vector<std::string> over_budget;
-
-void report(const char* figure, double value, const char* unit, double budget,
-            const Reference* reference = nullptr) {
-  std::printf("%s: %.3f %s (budget %g %s", figure, value, unit, budget, unit);
-  if (reference != nullptr)
-    std::printf("; reference %s: %.3f %s", reference->what, reference->value, unit);
-  std::printf(")\n");
-  if (value > budget) over_budget.emplace_back(figure);
-}
-
-// A waiting figure may use what the reference itself shows, on top of its own budget.
-void report_idle(const char* where, const bench::IdleFigures& figures) {
-  const std::string cpu = std::string("CPU while waiting ") + where;
-  const std::string wake_ups = std::string("wake-ups while waiting ") + where;
-  const Reference cpu_reference{"cat blocked in read", figures.reference.cpu_percent};
-  const Reference wake_up_reference{"cat blocked in read", figures.reference.wake_ups_per_second};
-  report(cpu.c_str(), figures.program.cpu_percent, "%",
-         kIdleCpuBudgetPercent + figures.reference.cpu_percent, &cpu_reference);
-  report(wake_ups.c_str(), figures.program.wake_ups_per_second, "per second",
-         kIdleWakeUpBudgetPerSecond + figures.reference.wake_ups_per_second, &wake_up_reference);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,27 +110,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   bench::Terminal terminal = bench::open_terminal(25, 80);
-  const Reference echo_reference{"raw cat on the same terminal",
-                                 median(bench::raw_cat_echoes_ms(terminal, kEchoKeys))};
+  const bench::Reference echo_reference{"raw cat on the same terminal",
+                                        median(bench::raw_cat_echoes_ms(terminal, kEchoKeys))};
   const pid_t child = start_kavel(terminal, kavel);
   settle(terminal.master);
-  report_idle("at the title (space bar)", bench::idle_figures(terminal, child));
+  bench::report_idle("at the title (space bar)", bench::idle_figures(terminal, child));
   bench::send(terminal.master, " ");
   settle(terminal.master);
-  report_idle("in line entry", bench::idle_figures(terminal, child));
+  bench::report_idle("in line entry", bench::idle_figures(terminal, child));
   const Echo echo = echo_figures(terminal.master);
-  report("echo of a typed key, median of 200", echo.median_ms, "ms", kEchoBudgetMs,
-         &echo_reference);
-  report("bytes to the terminal for one typed character", echo.median_bytes, "bytes",
-         kCharacterBytesBudget);
+  bench::report("echo of a typed key, median of 200", echo.median_ms, "ms", kEchoBudgetMs,
+                echo_reference);
+  bench::report("bytes to the terminal for one typed character", echo.median_bytes, "bytes",
+                kCharacterBytesBudget);
   bench::send(terminal.master, "\x7f\x7f\x7f");
   settle(terminal.master);
-  report("bytes to the terminal for the next chart page",
-         static_cast<double>(largest_chart_page(terminal.master)), "bytes", kPageBytesBudget);
-  report("bytes to the terminal for a chart page repainted whole",
-         static_cast<double>(full_repaint(terminal.master)), "bytes", kPageBytesBudget);
+  bench::report("bytes to the terminal for the next chart page",
+                static_cast<double>(largest_chart_page(terminal.master)), "bytes",
+                kPageBytesBudget);
+  bench::report("bytes to the terminal for a chart page repainted whole",
+                static_cast<double>(full_repaint(terminal.master)), "bytes", kPageBytesBudget);
   bench::stop(child);
-  for (const std::string& figure : over_budget)
-    std::fprintf(stderr, "terminal_bench: over budget: %s\n", figure.c_str());
-  return over_budget.empty() ? 0 : 1;
+  return bench::over_budget_status("terminal_bench");
 }
