@@ -121,16 +121,10 @@ reports "--terminal with no terminal" '^morav: .*terminal'
 
 # On a display that is there, --terminal (last) still takes the terminal.
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 800x600x24 3>"$SCRATCH/display" \
-    2>"$SCRATCH/xvfb.log" &
-  XVFB_PID=$!
-  deadline=$((SECONDS + WAIT_LIMIT_S))
-  until [[ -s $SCRATCH/display ]]; do
-    ((SECONDS <= deadline)) || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
-    sleep 0.05
-  done
+  source "$(dirname "${BASH_SOURCE[0]}")/../window/private_x.sh"
+  start_xvfb
   runs_in_the_terminal "--window --terminal with a display" \
-    DISPLAY=:"$(head -n 1 "$SCRATCH/display")" SDL_VIDEODRIVER=x11 -- --window --terminal
+    DISPLAY="$DISPLAY" SDL_VIDEODRIVER=x11 -- --window --terminal
 else
   echo "skipped [--terminal with a display]: Xvfb is missing (tools/setup installs xvfb)"
 fi
