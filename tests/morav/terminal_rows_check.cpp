@@ -132,15 +132,13 @@ std::vector<std::vector<Cell>> cells_of(std::string_view text) {
       ++at;
       continue;
     }
-    const int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-    char32_t character = length == 1 ? byte : byte & (0x3F >> (length - 1));
-    for (int k = 1; k < length && at + k < text.size(); ++k)
-      character = (character << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    const console::Decoded decoded = console::decode_utf8(text, at);
+    const char32_t character = decoded.character.value_or(U'\uFFFD');
     Colour foreground = pen.foreground;
     if (pen.bold && foreground.kind == Colour::Kind::kIndexed && foreground.value < 8)
       foreground.value += 8;
     rows.back().push_back({character, foreground, pen.background});
-    at += static_cast<std::size_t>(length);
+    at += decoded.length;
   }
   if (rows.back().empty()) rows.pop_back();
   return rows;
@@ -199,7 +197,8 @@ std::vector<std::vector<Cell>> picture_rows(const console::GraphicsPage& page,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
+  const std::string depth_name = argc == 4 ? argv[3] : "";
+  if (argc != 4 || (depth_name != "direct" && depth_name != "256" && depth_name != "16")) {
     std::fprintf(stderr, "usage: terminal_rows_check CAPTURE PAGE direct|256|16\n");
     return 2;
   }
@@ -212,7 +211,6 @@ int main(int argc, char** argv) {
     std::printf("UNREADABLE %s.pgm or .grid\n", page_name.c_str());
     return 1;
   }
-  const std::string depth_name = argv[3];
   const auto depth = depth_name == "256"  ? terminal::ColourDepth::k256
                      : depth_name == "16" ? terminal::ColourDepth::k16
                                           : terminal::ColourDepth::kDirect;
