@@ -39,9 +39,11 @@ start_morav() {
   tm kill-server 2>/dev/null
   runs=$((runs + 1))
   SOCKET=$FIRST_SOCKET-$runs
-  rm -f "$SCRATCH/err"
+  rm -f "$SCRATCH/err" "$SCRATCH/status"
+  # The status through a file: tmux does not always learn a pane's exit status.
   start 80 25 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" \
-    bash -c 'cd "$1" && exec "$2" "${@:4}" 2>"$3"' - "$RUN_DIR" "$BINARY" "$SCRATCH/err" "$@"
+    bash -c 'cd "$1" && "$2" "${@:5}" 2>"$3"; echo $? >"$4"' - "$RUN_DIR" "$BINARY" \
+    "$SCRATCH/err" "$SCRATCH/status" "$@"
 }
 
 # wait_for_end: until morav's pane is dead; STATUS is its exit status.
@@ -51,7 +53,6 @@ wait_for_end() {
     ((SECONDS <= deadline)) || fail "morav still ran after ${WAIT_LIMIT_S}s"
     sleep 0.05
   done
-  STATUS=$(tm display -p '#{pane_dead_status}')
 }
 
 # until_shown WHAT KEY TEST...: presses the key, again each second, until the command
@@ -69,7 +70,11 @@ until_shown() {
   done
 }
 asks_birthday() { screen_text | grep -q 'Birthday (M/D/Y)'; }
-has_ended() { [[ $(tm display -p '#{pane_dead}') == 1 ]]; }
+# Once morav's pane is dead; STATUS is its exit status.
+has_ended() {
+  [[ $(tm display -p '#{pane_dead}') == 1 && -s $SCRATCH/status ]] || return 1
+  STATUS=$(<"$SCRATCH/status")
+}
 
 # runs_in_the_terminal WHAT SETTING... [-- ARGUMENT...]: morav takes the terminal's screen,
 # passes its title on a key, asks for the birthday there, and on an empty birthday and a
@@ -86,7 +91,6 @@ runs_in_the_terminal() {
   until_shown "$what: the birthday's prompt" Space asks_birthday
   keys Escape Enter  # Esc erases any space typed after the title
   until_shown "$what: the end" Space has_ended
-  STATUS=$(tm display -p '#{pane_dead_status}')
   ((STATUS == 0)) || fail "$what: morav ended with $STATUS: $(cat "$SCRATCH/err")"
   [[ ! -s $SCRATCH/err ]] || fail "$what: morav wrote on standard error: $(cat "$SCRATCH/err")"
   echo "ok [$what]"
