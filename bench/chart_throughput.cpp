@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bench/chart_run.h"
-#include "console/platform/file_device.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
+#include "console/platform/system/file_device.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"

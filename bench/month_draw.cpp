@@ -8,7 +8,7 @@
 
 #include "bench/best_of.h"
 #include "bench/month_figures.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 #include "morav/month_chart.h"
 

@@ -34,9 +34,9 @@
 #include "bench/best_of.h"
 #include "bench/month_figures.h"
 #include "bench/stop_process.h"
-#include "console/platform/scripted.h"
-#include "console/platform/window.h"
-#include "console/platform/window_look.h"
+#include "console/platform/picture_look.h"
+#include "console/platform/scripted/scripted.h"
+#include "console/platform/window/window.h"
 #include "console/text_console.h"
 #include "morav/dissolve.h"
 #include "morav/month_chart.h"
@@ -663,9 +663,9 @@ class BareWindow {
   explicit BareWindow(const char* title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-    SDL_Rect usable{0, 0, console::window::kShownWidth, console::window::kShownHeight};
+    SDL_Rect usable{0, 0, console::picture::kShownWidth, console::picture::kShownHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const console::window::Size size = console::window::opening_size(usable.w, usable.h);
+    const console::picture::Size size = console::picture::opening_size(usable.w, usable.h);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     renderer_ =
@@ -707,7 +707,7 @@ class BareWindow {
     SDL_UnlockTexture(texture_);
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const console::window::Rect at = console::window::picture_rect(width, height);
+    const console::picture::Rect at = console::picture::picture_rect(width, height);
     const SDL_Rect into{at.x, at.y, at.width, at.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -927,8 +927,7 @@ void measure_window() {
   // Scaled to the nearest pixel, as the bare SDL2 reference's renderer scales: these figures
   // are the key's way to the window. What the even scaling adds to a present is the window
   // benchmark's figure (a changed frame at 1280x960, within twice the nearest one).
-  setenv("MORAV_SCALE", "nearest", 1);
-  console::WindowPresenter window("morav_bench");
+  console::WindowPresenter window("morav_bench", console::picture::Scaling::kNearest);
   const Window shown = x_window_of(SDL_GetWindowFromID(1));
   pictures.watch(shown);
   XKeyboard keyboard;

@@ -20,9 +20,9 @@
 #include "bench/best_of.h"
 #include "bench/month_figures.h"
 #include "console/cp437.h"
-#include "console/platform/picture_encoders.h"
-#include "console/platform/scripted.h"
-#include "console/platform/terminal_picture.h"
+#include "console/platform/scripted/scripted.h"
+#include "console/platform/terminal/terminal_picture_encoders.h"
+#include "console/platform/terminal/terminal_picture_place.h"
 #include "console/text_console.h"
 #include "morav/month_chart.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "bench/chart_run.h"
-#include "console/platform/file_device.h"
-#include "console/platform/printer.h"
-#include "console/platform/scripted.h"
+#include "console/platform/printer/printer.h"
+#include "console/platform/scripted/scripted.h"
+#include "console/platform/system/file_device.h"
 #include "console/text_console.h"
 #include "kavel/analysis.h"
 #include "kavel/chart.h"
@@ -39,7 +39,7 @@ int main() {
   const std::string path = (folder / "chart").string();
   Target target = Target::File;
   bench::DeviceMachine machine([&]() -> std::unique_ptr<console::Device> {
-    if (target == Target::Printer) return console::open_printer();
+    if (target == Target::Printer) return console::open_printer({});
     return console::devices::open_file_device(path);
   });
   bench::ReportsOnly presenter(bench::Reports::ToStandardError);

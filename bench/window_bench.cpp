@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/platform/window.h"
+#include "console/platform/window/window.h"
 
 namespace {
 
@@ -109,14 +109,9 @@ struct Presents {
   double unchanged;
 };
 
-// In a window of its own, with MORAV_SCALE as given.
-std::optional<Presents> presents_scaled(const char* scale) {
-  if (scale != nullptr) {
-    setenv("MORAV_SCALE", scale, 1);
-  } else {
-    unsetenv("MORAV_SCALE");
-  }
-  console::WindowPresenter platform("window_bench");
+// In a window of its own, scaled as given.
+std::optional<Presents> presents_scaled(console::picture::Scaling scaling) {
+  console::WindowPresenter platform("window_bench", scaling);
   if (!opened_at_1280x960()) return std::nullopt;
   present_cpu_ms(platform, true, 10);  // settle the renderer
   const double unchanged = present_cpu_ms(platform, false, 100);
@@ -128,9 +123,9 @@ std::optional<Presents> presents_scaled(const char* scale) {
 
 int main() {
   try {
-    const std::optional<Presents> nearest = presents_scaled("nearest");
+    const std::optional<Presents> nearest = presents_scaled(console::picture::Scaling::kNearest);
     if (!nearest) return 2;
-    const std::optional<Presents> even = presents_scaled(nullptr);
+    const std::optional<Presents> even = presents_scaled(console::picture::Scaling::kEven);
     if (!even) return 2;
     report("present a changed frame at 1280x960, CPU", even->changed, "ms", 2,
            "a frame with no row changed", even->unchanged);

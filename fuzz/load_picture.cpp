@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 #include "morav/picture_file.h"
 

@@ -3,7 +3,7 @@
 // their order, less whole replies; a reply begun holds at most kLongestReply bytes; and
 // after any bytes a line end and a whole reply are still understood. Input: the bytes, and
 // the same bytes tell the pieces' lengths (1 + byte % 16 at the start of each piece).
-#include "console/platform/terminal_replies.h"
+#include "console/platform/terminal/terminal_replies.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
-#include "console/platform/run_in_terminal_graphics.h"
-#include "console/platform/run_in_window.h"
+#include "console/platform/terminal/run_in_terminal_graphics.h"
+#include "console/platform/window/run_in_window.h"
 #include "morav/help.h"
 #include "morav/morav.h"
 #include "morav/presenter_choice.h"
 
 namespace {
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
 
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
@@ -31,12 +39,18 @@ morav::Terminals terminals() {
 int main(int argc, char** argv) {
   const command_line::Answer answer = command_line::answer_options(argc, argv, morav::kProgram);
   if (answer.status) return *answer.status;
+  // The user's say in how the month is shown, in the window and in a terminal.
+  const console::picture::Scaling scaling =
+      console::picture::scaling_named(variable("MORAV_SCALE"));
+  const std::optional<std::string> forced_way = variable("MORAV_GRAPHICS");
   switch (morav::choose_presenter(morav::forced_by(answer.given), named_display(), terminals())) {
-    case morav::Presenter::kWindow: return console::run_in_window("morav", morav::run);
+    case morav::Presenter::kWindow: return console::run_in_window("morav", morav::run, scaling);
     case morav::Presenter::kTerminal: break;
     case morav::Presenter::kWindowElseTerminal:
-      if (auto status = console::run_in_window_if_one_opens("morav", morav::run)) return *status;
+      if (auto status = console::run_in_window_if_one_opens("morav", morav::run, scaling)) {
+        return *status;
+      }
       break;
   }
-  return console::run_in_terminal_graphics("morav", morav::run);
+  return console::run_in_terminal_graphics("morav", morav::run, forced_way);
 }

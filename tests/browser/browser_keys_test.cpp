@@ -1,4 +1,4 @@
-#include "console/platform/browser_keys.h"
+#include "console/platform/browser/browser_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // kavel_expected_page OUT.pgm KEY...: the page kavel::run shows on the scripted platform once
 // it has read the keys given (each argument one key text; "Enter" for Enter) and waits for
-// the next, as a model page file (tests/window/model_page.h) of 640x350 colour numbers:
+// the next, as a model page file (tests/support/model_page.h) of 640x350 colour numbers:
 // the text screen through the 8x14 glyphs, no cursor drawn, blinking cells lit.
 #include <cstdio>
 #include <string>
 
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 #include "kavel/kavel.h"
-#include "tests/window/model_page.h"
+#include "tests/support/model_page.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

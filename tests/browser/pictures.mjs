@@ -1,5 +1,5 @@
 // Model pictures for the browser tests: the expected pages as the native tools write them
-// (tests/window/model_page.h: a binary PGM of 640x350 colour numbers 0..15 of the standard
+// (tests/support/model_page.h: a binary PGM of 640x350 colour numbers 0..15 of the standard
 // palette), the canvas read back at model resolution compared with one, and PNG files of
 // both for a person to look at when they differ.
 import fs from 'node:fs';

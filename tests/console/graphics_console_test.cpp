@@ -11,7 +11,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/line_entry.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 
 namespace console {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 
 namespace console {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 
 namespace console {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 
 namespace console {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 
 namespace console {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 #include "kavel/kavel.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 
 namespace morav {
 namespace {

@@ -125,7 +125,7 @@ reports "--terminal with no terminal" '^morav: .*terminal'
 
 # On a display that is there, --terminal (last) still takes the terminal.
 if command -v Xvfb >/dev/null; then
-  source "$(dirname "${BASH_SOURCE[0]}")/../window/private_x.sh"
+  source "$(dirname "${BASH_SOURCE[0]}")/../support/private_x.sh"
   start_xvfb
   runs_in_the_terminal "--window --terminal with a display" \
     DISPLAY="$DISPLAY" SDL_VIDEODRIVER=x11 -- --window --terminal

@@ -73,7 +73,7 @@ fail() {
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../window/private_x.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_x.sh"
 
 # The folder morav starts in, with both title pictures, and the expected pages in $PAGES.
 RUN_DIR=$SCRATCH/run

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "morav/days.h"
 
 namespace morav {

@@ -1,5 +1,5 @@
 // morav_expected_pages PICTURES_FOLDER OUT_FOLDER: the pages morav's end-to-end tests wait
-// for, as model page files (tests/window/model_page.h). morav::run itself makes them on the
+// for, as model page files (tests/support/model_page.h). morav::run itself makes them on the
 // scripted platform, with the title pictures of the folder and the keys the tests send; each
 // page is the one shown while the program waits for the key of a step. The birthday entry
 // names its month, so no page depends on the date of the day: the run is made on two dates
@@ -24,10 +24,10 @@
 #include "console/errors.h"
 #include "console/keys.h"
 #include "console/platform/report_screen.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "morav/morav.h"
 #include "morav/picture_file.h"
-#include "tests/window/model_page.h"
+#include "tests/support/model_page.h"
 
 namespace {
 

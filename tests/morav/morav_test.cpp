@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "morav/days.h"
 #include "morav/dissolve.h"
 #include "morav/month_chart.h"

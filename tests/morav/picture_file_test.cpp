@@ -14,7 +14,7 @@
 
 #include "console/errors.h"
 #include "console/keys.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 
 namespace morav {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "console/cp437.h"
 #include "console/graphics_screen.h"
-#include "console/platform/picture_encoders.h"
-#include "console/platform/terminal_look.h"
-#include "tests/window/model_page.h"
+#include "console/platform/terminal/terminal_look.h"
+#include "console/platform/terminal/terminal_picture_encoders.h"
+#include "tests/support/model_page.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "console/glyphs.h"
-#include "console/platform/terminal_picture.h"
-#include "console/platform/terminal_pictures.h"
-#include "tests/window/model_page.h"
-#include "tests/window/screenshot.h"
+#include "console/platform/terminal/terminal_picture_place.h"
+#include "console/platform/terminal/terminal_picture_show.h"
+#include "tests/support/model_page.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/graphics_screen.h"
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "morav/picture_file.h"
 #include "tools/title_art.h"
 

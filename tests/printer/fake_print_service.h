@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/printer_port.h"
+#include "console/platform/printer/printer_port.h"
 
 namespace console::printer {
 

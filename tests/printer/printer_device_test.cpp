@@ -10,7 +10,7 @@
 
 #include "console/errors.h"
 #include "console/output_channel.h"
-#include "console/platform/printer_port.h"
+#include "console/platform/printer/printer_port.h"
 #include "tests/printer/fake_print_service.h"
 
 namespace console::printer {

@@ -1,4 +1,4 @@
-#include "console/platform/printer_job_watch.h"
+#include "console/platform/printer/printer_job_watch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Terminal input to key texts: the table poll_key's callers rely on.
-#include "console/platform/terminal_keys.h"
+#include "console/platform/terminal/terminal_keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

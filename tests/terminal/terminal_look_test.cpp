@@ -1,6 +1,6 @@
 // How cells look on terminals of 16, 8 and no colours, where the screen stands, the
 // notice of a small terminal and the ASCII stand-ins.
-#include "console/platform/terminal_look.h"
+#include "console/platform/terminal/terminal_look.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/line_entry.h"
-#include "console/platform/run_in_terminal.h"
+#include "console/platform/terminal/run_in_terminal.h"
 #include "console/text_console.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Asking a terminal about itself on a pseudo-terminal, whose other side plays the terminal:
 // it answers at once, late in pieces, or never; and a program whose input or output is no
 // terminal asks nothing.
-#include "console/platform/terminal_questions.h"
+#include "console/platform/terminal/terminal_questions.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What terminals answer to the questions asked at start, as recorded from real terminals or
 // as their makers document it; the replies arriving whole, cut at every byte, or byte by
 // byte; keys typed meanwhile; and the choice of the picture way from the answers.
-#include "console/platform/terminal_replies.h"
+#include "console/platform/terminal/terminal_replies.h"
 
 #include <gtest/gtest.h>
 

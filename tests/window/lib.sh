@@ -35,7 +35,7 @@ fail() {
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/private_x.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_x.sh"
 
 # A private X server; DISPLAY names it from here on, for SDL too.
 start_x() {

@@ -7,16 +7,25 @@
 //                               stage 2 after any key; q quits
 // Every key text received is printed to standard output as "KEY" and its bytes in hex.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/errors.h"
-#include "console/platform/run_in_window.h"
-#include "console/platform/window.h"
+#include "console/platform/window/run_in_window.h"
+#include "console/platform/window/window.h"
 #include "tests/window/demo_drawing.h"
 #include "tests/window/demo_pictures.h"
 
 namespace {
+
+// Scaled as morav would be in the same environment, which the scripts set as for morav.
+console::picture::Scaling scaling() {
+  const char* named = std::getenv("MORAV_SCALE");
+  return console::picture::scaling_named(named != nullptr ? std::optional<std::string_view>(named)
+                                                          : std::nullopt);
+}
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -34,7 +43,7 @@ void say_key(std::string_view key) {
 }
 
 int show_pictures(bool graphics_first) {
-  console::WindowPresenter platform("window_demo");
+  console::WindowPresenter platform("window_demo", scaling());
   const console::GraphicsPage page = demo::graphics_page();
   console::ScreenState text = demo::text_screen();
   auto show_graphics = [&] {
@@ -104,8 +113,8 @@ int draw_in_stages(console::TextConsole& console) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "graphics";
-  if (mode == "console") return console::run_in_window("window_demo", echo_keys);
-  if (mode == "drawing") return console::run_in_window("window_demo", draw_in_stages);
+  if (mode == "console") return console::run_in_window("window_demo", echo_keys, scaling());
+  if (mode == "drawing") return console::run_in_window("window_demo", draw_in_stages, scaling());
   try {
     return show_pictures(mode != "text");
   } catch (const std::exception& failure) {

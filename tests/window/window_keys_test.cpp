@@ -1,4 +1,4 @@
-#include "console/platform/window_keys.h"
+#include "console/platform/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // which stands in the rect given, and says MATCH, or how many pixels differ and the first of
 // them. The demo's known pictures: in text mode the bars beside the picture must show the
 // border colour; the drawings are made again here by the console on the scripted platform, up
-// to the stage named. A name ending in ".pgm" is a model page file (tests/window/model_page.h)
+// to the stage named. A name ending in ".pgm" is a model page file (tests/support/model_page.h)
 // that a program's own test tool wrote.
 #include <cstdio>
 #include <string>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
+#include "tests/support/model_page.h"
+#include "tests/support/screenshot.h"
 #include "tests/window/demo_drawing.h"
 #include "tests/window/demo_pictures.h"
-#include "tests/window/model_page.h"
-#include "tests/window/screenshot.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/platform/scripted.h"
+#include "console/platform/scripted/scripted.h"
 #include "console/text_console.h"
 #include "kavel/kavel.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/graphics_screen.h"
-#include "console/platform/window_look.h"
+#include "console/platform/picture_look.h"
 #include "tests/e2e/terminal/pane_capture.h"
-#include "tests/window/model_page.h"
+#include "tests/support/model_page.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string ppm_of(const console::GraphicsPage& page) {
       const auto colour =
           page[static_cast<std::size_t>((y / kScale) * console::kGraphicsWidth + x / kScale)];
       const auto rgb =
-          console::window::rgb_of_adapter_value(console::kStandardPalette[colour & 0x0F]);
+          console::picture::rgb_of_adapter_value(console::kStandardPalette[colour & 0x0F]);
       ppm += static_cast<char>(rgb.red);
       ppm += static_cast<char>(rgb.green);
       ppm += static_cast<char>(rgb.blue);

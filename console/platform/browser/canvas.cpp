@@ -1,0 +1,218 @@
+#include "console/platform/browser/canvas.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/platform/browser/browser_keys.h"
+#include "console/platform/picture_look.h"
+
+// The page's side, in canvas_library.js beside this file.
+extern "C" {
+int biorhythm_canvas_nearest();
+void biorhythm_canvas_size(int* width_height);
+int biorhythm_canvas_resized();
+void biorhythm_canvas_put(const std::uint32_t* pixels, int width, int first_row, int rows);
+void biorhythm_canvas_picture_rect(int x, int y, int width, int height);
+int biorhythm_canvas_take_key(char* key, int key_size, char* code, int code_size);
+void biorhythm_canvas_idle(int idle);
+void biorhythm_canvas_ended(const char* line);
+void biorhythm_canvas_report(const char* utf8);
+void biorhythm_canvas_title(const char* utf8);
+}
+
+// Sleeps until a key or a resize comes, or `milliseconds` have passed (below 0: no limit).
+EM_ASYNC_JS(void, biorhythm_canvas_wait, (double milliseconds),
+            { await BiorhythmCanvas.wait(milliseconds); });
+// Gives the page back to the browser for a moment: it draws and takes its events.
+EM_ASYNC_JS(void, biorhythm_canvas_yield, (), { await BiorhythmCanvas.yield(); });
+
+namespace console {
+namespace {
+
+using std::chrono::milliseconds;
+
+// While the program is busy, a present faster than this only updates the picture; the
+// next present or wait shows it. A busy program gives the page back as often.
+constexpr milliseconds kFrameInterval{16};
+
+constexpr char kEndedLine[] = "ended, press a key to start again";
+
+// 0xAARRGGBB as the bytes R, G, B, A of the canvas's image data (little-endian words).
+std::uint32_t rgba_of_argb(std::uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+}  // namespace
+
+CanvasPresenter::CanvasPresenter(std::string_view title)
+    : title_(title),
+      scaling_(biorhythm_canvas_nearest() != 0 ? picture::Scaling::kNearest
+                                               : picture::Scaling::kEven),
+      start_(Clock::now()) {
+  biorhythm_canvas_title(title_.c_str());
+  fit_canvas();  // drawn at the first present: the page counts its frames from there
+}
+
+// ---- the picture ----
+
+void CanvasPresenter::present(const Display& display) {
+  show(frame_.compose(display, picture::blink_phase_at(Clock::now() - start_)));
+}
+
+void CanvasPresenter::show(const picture::FrameChange& change) {
+  if (change.bars_changed) repaint_all_ = true;
+  unsent_ = unsent_.joined(change.rows);
+  if (change.shows_anew) render_soon();
+}
+
+void CanvasPresenter::render_soon() {
+  if (Clock::now() - last_render_ < kFrameInterval) {
+    render_pending_ = true;
+    return;
+  }
+  render();
+}
+
+void CanvasPresenter::fit_canvas() {
+  std::array<int, 2> size{};
+  biorhythm_canvas_size(size.data());
+  width_ = std::max(size[0], 1);
+  height_ = std::max(size[1], 1);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  maps_ = picture::scale_maps(picture::picture_rect(width_, height_), kGraphicsWidth,
+                              kGraphicsHeight, scaling_);
+  biorhythm_canvas_picture_rect(maps_.at.x, maps_.at.y, maps_.at.width, maps_.at.height);
+  repaint_all_ = true;
+}
+
+void CanvasPresenter::render() {
+  render_pending_ = false;
+  last_render_ = Clock::now();
+  RowSpan rows;
+  if (repaint_all_) {
+    rows = RowSpan{maps_.at.y, maps_.at.y + maps_.at.height - 1};
+    const picture::Rgb bars = picture::rgb_of_adapter_value(frame_.bars_adapter_value());
+    std::fill(pixels_.begin(), pixels_.end(), rgba_of_argb(picture::argb_of(bars)));
+  } else if (!unsent_.empty()) {
+    rows = picture::target_rows_of(maps_, unsent_.first, unsent_.last);
+  }
+  unsent_ = RowSpan{};
+  if (!repaint_all_ && rows.empty()) return;
+  if (!rows.empty()) {
+    picture::scale_rows(maps_, frame_.pixels().data(), pixels_.data(), width_, rows);
+    for (int row = rows.first; row <= rows.last; ++row) {
+      std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ + maps_.at.x;
+      std::transform(line, line + maps_.at.width, line, rgba_of_argb);
+    }
+  }
+  if (repaint_all_) rows = RowSpan{0, height_ - 1};
+  biorhythm_canvas_put(pixels_.data(), width_, rows.first, rows.last - rows.first + 1);
+  repaint_all_ = false;
+}
+
+// ---- events and waits ----
+
+void CanvasPresenter::take_events() {
+  last_look_ = Clock::now();
+  std::array<char, 64> key{};
+  std::array<char, 64> code{};
+  for (;;) {
+    const int taken = biorhythm_canvas_take_key(key.data(), static_cast<int>(key.size()),
+                                                code.data(), static_cast<int>(code.size()));
+    if (taken < 0) break;
+    const bool repeated = (taken & 16) != 0;
+    if (!repeated) ++key_presses_;
+    std::string text = browser::key_text_for_key_down(key.data(), code.data(), taken & 15);
+    if (text == keys::kCtrlC) break_typed_ = true;
+    if (!text.empty()) keys_.push_back(std::move(text));
+  }
+  if (biorhythm_canvas_resized() != 0) {
+    fit_canvas();
+    render();
+  }
+}
+
+void CanvasPresenter::take_events_if_due() {
+  if (Clock::now() - last_look_ < kFrameInterval) return;
+  if (render_pending_) render();
+  biorhythm_canvas_yield();
+  take_events();
+}
+
+std::optional<CanvasPresenter::Clock::time_point> CanvasPresenter::next_timer() const {
+  if (const auto half = frame_.blink_half_period()) {
+    const auto since = Clock::now() - start_;
+    return start_ + (since / *half + 1) * *half;
+  }
+  return std::nullopt;
+}
+
+void CanvasPresenter::on_timer() {
+  show(frame_.reblink(picture::blink_phase_at(Clock::now() - start_)));
+}
+
+void CanvasPresenter::wait_until(const std::function<bool()>& done,
+                                 std::optional<Clock::time_point> deadline) {
+  take_events();
+  for (;;) {
+    if (render_pending_) render();
+    if (done()) break;
+    const auto now = Clock::now();
+    if (deadline && now >= *deadline) break;
+    std::optional<Clock::time_point> wake = next_timer();
+    if (deadline && (!wake || *deadline < *wake)) wake = deadline;
+    // Rounded up, so that the wait never ends just before its time and spins.
+    const double left = wake ? static_cast<double>(std::max<long long>(
+                                   std::chrono::ceil<milliseconds>(*wake - now).count(), 1))
+                             : -1.0;
+    biorhythm_canvas_idle(1);
+    biorhythm_canvas_wait(left);
+    take_events();
+    on_timer();
+  }
+  biorhythm_canvas_idle(0);
+}
+
+void CanvasPresenter::render_if_pending() {
+  if (render_pending_) render();
+}
+
+// ---- the rest ----
+
+void CanvasPresenter::bell() {}  // a page may not make a sound before the user asks for one
+
+void CanvasPresenter::report(std::string_view text) {
+  // The browser's console stands in for the system's; the canvas shows it where the user
+  // looks.
+  biorhythm_canvas_report((title_ + ": " + cp437_report_text(text)).c_str());
+  write_report(report_screen_, text);
+  present(Display{ScreenMode::Text80x25, &report_screen_});
+  // As the window's title: the tab's points at the report.
+  const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
+  const std::string_view line = text.substr(start, text.find('\n', start) - start);
+  if (!line.empty()) {
+    biorhythm_canvas_title((title_ + ": " + cp437_to_utf8(line) + " (press a key)").c_str());
+  }
+}
+
+void CanvasPresenter::wait_for_any_key_on_report() {
+  discard_keys();
+  wait_for_new_key_press();
+  keys_.clear();
+  biorhythm_canvas_title(title_.c_str());
+}
+
+void CanvasPresenter::wait_for_restart() {
+  if (render_pending_) render();
+  biorhythm_canvas_ended(kEndedLine);
+  discard_keys();
+  wait_for_new_key_press();
+  biorhythm_canvas_ended("");
+}
+
+}  // namespace console

@@ -1,0 +1,89 @@
+// The PC display and keyboard in a canvas of a web page (emscripten): the picture as the
+// window composes it (the text screen in the 8x14 glyphs with its blinking cursor and cells,
+// the graphics page in its palette, the border colour in the bars around), the 4:3 shape
+// scaled evenly into the canvas (to the nearest pixel when the page's address ends in
+// "?scale=nearest") and letterboxed. The canvas is as large as its box on the page in device
+// pixels, and drawn afresh when that changes. Keys come from the page's keydown events.
+//
+// A wait gives the page back to the browser: it sleeps (Asyncify) until a key, a resize or
+// its timer wakes it, and the only timer of its own is the blink, which runs only while a
+// cursor or a blinking cell is shown. A busy program gives the page back at most about 60
+// times a second, as it looks at the keys, so that the picture shows and Ctrl+C reaches it.
+//
+// Invariants: `frame_` holds the picture of the last present (with the blink phase of the
+// last redraw); the canvas shows it but for the rows in `unsent_`, or not at all while
+// `repaint_all_` is set. `pixels_` holds the canvas's pixels as the page takes them (RGBA
+// bytes), for the size in `maps_`. Key texts are queued in the order the keys went down.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform/event_keyboard.h"
+#include "console/platform/picture_frame.h"
+#include "console/platform/picture_scale.h"
+#include "console/platform/report_screen.h"
+#include "console/presenter.h"
+
+namespace console {
+
+class CanvasPresenter final : public Presenter, public EventKeyboard {
+ public:
+  // On the page's canvas "#screen"; the program's name goes with the fatal report.
+  explicit CanvasPresenter(std::string_view title);
+  CanvasPresenter(const CanvasPresenter&) = delete;
+  CanvasPresenter& operator=(const CanvasPresenter&) = delete;
+
+  void present(const Display& display) override;
+  void bell() override;
+  void report(std::string_view text) override;
+  void wait_for_any_key_on_report() override;
+
+  // Whether Ctrl+C has been typed: waiting among the keys, or handed out already. The
+  // wiring hands it to the printer.
+  bool break_typed() const { return break_typed_; }
+  // Once the program has ended: the page's status line says so until a key goes down.
+  void wait_for_restart();
+
+ private:
+  void take_events() override;
+  // While busy: takes what the page has for us at most every frame interval, giving it
+  // the page back for a moment.
+  void take_events_if_due() override;
+  void render_if_pending() override;
+  void wait_until(const std::function<bool()>& done,
+                  std::optional<Clock::time_point> deadline) override;
+  // The next moment the picture changes by itself; none = none comes.
+  std::optional<Clock::time_point> next_timer() const;
+  void on_timer();
+  void show(const picture::FrameChange& change);
+  void fit_canvas();
+  void render();
+  void render_soon();
+
+  std::string title_;
+  picture::Scaling scaling_ = picture::Scaling::kEven;
+  picture::ScaleMaps maps_;  // for the canvas's size
+  int width_ = 0;            // the canvas's, in device pixels
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  picture::PictureFrame frame_;
+  RowSpan unsent_;           // picture rows the canvas does not show yet
+  bool repaint_all_ = true;  // bars and picture, after a resize or new bars
+  Clock::time_point start_;  // the blink phases count from here
+  Clock::time_point last_render_;
+  Clock::time_point last_look_;  // at the page's events
+  bool render_pending_ = false;
+
+  ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
+
+  bool break_typed_ = false;
+};
+
+}  // namespace console

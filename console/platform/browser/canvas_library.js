@@ -1,0 +1,155 @@
+// The page's side of the canvas presenter (canvas.cpp beside it): the canvas
+// "#screen" and its size in device pixels, the keys that went down, the waits that sleep
+// until a key, a resize or a timer, and the page's record `window.biorhythm` of what was
+// drawn. The page script (canvas_page.js) sets up that record and the full screen.
+mergeInto(LibraryManager.library, {
+  $BiorhythmCanvas: {
+    started: false,
+    canvas: null,
+    context: null,
+    keys: [],        // {key, code, modifiers, repeat} in the order they went down
+    resized: false,  // the canvas's box changed since the presenter last looked
+    wake: null,      // ends the wait in progress
+    record: function() {
+      if (!window.biorhythm) window.biorhythm = {};
+      return window.biorhythm;
+    },
+    start: function() {
+      if (BiorhythmCanvas.started) return;
+      BiorhythmCanvas.started = true;
+      var canvas = document.getElementById('screen');
+      BiorhythmCanvas.canvas = canvas;
+      BiorhythmCanvas.context = canvas.getContext('2d', { alpha: false });
+      window.addEventListener('keydown', function(event) {
+        if (event.defaultPrevented) return;  // the page's own key: Alt+Enter
+        // The system's shortcuts and the browser's full screen and tools stay theirs; every
+        // other key is the program's, as in its window.
+        if (event.metaKey || event.key === 'F11' || event.key === 'F12') return;
+        event.preventDefault();
+        BiorhythmCanvas.record().idle = false;
+        BiorhythmCanvas.keys.push({
+          key: event.key || '', code: event.code || '',
+          modifiers: (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0),
+          repeat: event.repeat
+        });
+        BiorhythmCanvas.wakeUp();
+      });
+      var resized = function() {
+        BiorhythmCanvas.resized = true;
+        BiorhythmCanvas.wakeUp();
+      };
+      if (typeof ResizeObserver !== 'undefined') new ResizeObserver(resized).observe(canvas);
+      window.addEventListener('resize', resized);
+    },
+    wakeUp: function() {
+      var wake = BiorhythmCanvas.wake;
+      BiorhythmCanvas.wake = null;
+      if (wake) wake();
+    },
+    wait: function(milliseconds) {
+      return new Promise(function(resolve) {
+        var timer = null;
+        var done = function() {
+          if (timer !== null) clearTimeout(timer);
+          BiorhythmCanvas.wake = null;
+          resolve();
+        };
+        if (BiorhythmCanvas.keys.length > 0 || BiorhythmCanvas.resized) {
+          resolve();
+          return;
+        }
+        BiorhythmCanvas.wake = done;
+        if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
+      });
+    },
+    // A task of its own, without the clamping of a nested setTimeout.
+    channel: null,
+    yield: function() {
+      if (!BiorhythmCanvas.channel) {
+        BiorhythmCanvas.channel = new MessageChannel();
+        BiorhythmCanvas.channel.port1.onmessage = function() {
+          var resume = BiorhythmCanvas.resume;
+          BiorhythmCanvas.resume = null;
+          if (resume) resume();
+        };
+      }
+      return new Promise(function(resolve) {
+        BiorhythmCanvas.resume = resolve;
+        BiorhythmCanvas.channel.port2.postMessage(0);
+      });
+    },
+    resume: null
+  },
+
+  biorhythm_canvas_nearest__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_nearest: function() {
+    BiorhythmCanvas.start();
+    return /[?&]scale=nearest$/.test(window.location.search) ? 1 : 0;
+  },
+
+  biorhythm_canvas_size__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_size: function(widthHeight) {
+    BiorhythmCanvas.start();
+    BiorhythmCanvas.resized = false;
+    var canvas = BiorhythmCanvas.canvas;
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var width = Math.max(1, Math.round(box.width * ratio));
+    var height = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    HEAP32[widthHeight >> 2] = width;
+    HEAP32[(widthHeight >> 2) + 1] = height;
+  },
+
+  biorhythm_canvas_resized__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_resized: function() {
+    return BiorhythmCanvas.resized ? 1 : 0;
+  },
+
+  biorhythm_canvas_put__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_put: function(pixels, width, firstRow, rows) {
+    if (rows <= 0) return;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstRow * width * 4,
+                                      rows * width * 4);
+    BiorhythmCanvas.context.putImageData(new ImageData(bytes, width, rows), 0, firstRow);
+    var record = BiorhythmCanvas.record();
+    if (!record.firstFrameAt) record.firstFrameAt = performance.now();
+    record.frames = (record.frames || 0) + 1;
+  },
+
+  biorhythm_canvas_picture_rect__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_picture_rect: function(x, y, width, height) {
+    BiorhythmCanvas.record().pictureRect = { x: x, y: y, width: width, height: height };
+  },
+
+  biorhythm_canvas_take_key__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_take_key: function(key, keySize, code, codeSize) {
+    var taken = BiorhythmCanvas.keys.shift();
+    if (!taken) return -1;
+    stringToUTF8(taken.key, key, keySize);
+    stringToUTF8(taken.code, code, codeSize);
+    return taken.modifiers | (taken.repeat ? 16 : 0);
+  },
+
+  biorhythm_canvas_idle__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_idle: function(idle) {
+    BiorhythmCanvas.record().idle = idle !== 0;
+  },
+
+  biorhythm_canvas_ended__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_ended: function(line) {
+    var text = UTF8ToString(line);
+    var status = document.getElementById('status');
+    if (status) status.textContent = text;
+    BiorhythmCanvas.record().ended = text !== '';
+  },
+
+  biorhythm_canvas_report: function(text) {
+    console.error(UTF8ToString(text));
+  },
+
+  biorhythm_canvas_title: function(text) {
+    document.title = UTF8ToString(text);
+  }
+});

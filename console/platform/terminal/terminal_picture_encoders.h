@@ -1,0 +1,67 @@
+// The picture formats a terminal takes, written as the bytes to send: sixel (through
+// libsixel, with the page's 16 colours as its palette), the kitty graphics protocol (RGB,
+// zlib-compressed, base64 in chunks) and Unicode half blocks (two pixel rows per cell) in
+// 24-bit, 256 or 16 colours. Each encodes rows of a ScaledPicture; the caller moves the
+// cursor to where the rows go first. Pure: no terminal, no globals.
+//
+// Invariants: every pixel of the rows given is in the output (nothing is left transparent);
+// the output holds no cursor movement of its own beyond what the format itself does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/display.h"
+#include "console/platform/picture_look.h"
+#include "console/platform/terminal/terminal_picture_place.h"
+#include "console/screen_state.h"
+
+namespace console::terminal {
+
+// A displayed colour, as the window has it.
+using Colour = picture::Rgb;
+
+// The displayed colour of each colour number (from the palette's adapter values).
+using Colours = std::array<Colour, 16>;
+Colours colours_of(const Palette& palette);
+
+// One DCS sixel sequence for `rows` of the picture, all its columns, with raster attributes
+// giving the exact size; the sixel colours are the 16 colours in whole percents.
+std::string sixel_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours);
+
+// The kitty APC sequences that transmit `rows` of the picture as image `image_id` and place
+// it at the cursor without moving the cursor (a=T, f=24, o=z, q=2, C=1, placement id 1).
+// Sending an image id again replaces the picture it showed.
+std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours,
+                     int image_id);
+// Removes every picture kitty shows, and frees its data.
+std::string kitty_delete_all();
+
+enum class ColourDepth { kDirect, k256, k16 };
+
+// One cell of the character picture: an upper half block in `top` over `bottom`, or, where
+// the graphics screen holds a character there, that character in its colours.
+struct CharacterCell {
+  char32_t character = U'\u2580';
+  std::uint8_t top = 0;     // colour number of the upper half (the character's foreground)
+  std::uint8_t bottom = 0;  // colour number of the lower half (the character's background)
+  bool operator==(const CharacterCell&) const = default;
+};
+
+// The 80x25 cells of the character picture of a page: each cell covers its 8x14 pixels,
+// whose upper and lower 8x7 halves each take the colour drawn most in them other than
+// colour 0 (colour 0 only where nothing else is). A cell whose pixels are exactly the
+// glyph of the text grid's character there, in one colour on colour 0, is that character
+// in those colours; so is one that is exactly a printable ASCII glyph (text a picture
+// holds). `glyph_characters` is what each code page 437 code shows as.
+std::vector<CharacterCell> character_picture(const GraphicsPage& page, const ScreenState& text,
+                                             const std::array<char32_t, 256>& glyph_characters);
+
+// One line (0..24) of the character picture, its 80 cells as UTF-8 with SGR colours in the
+// depth given: starts with the colours of its first cell and ends with SGR 0.
+std::string character_line(const std::vector<CharacterCell>& cells, int line,
+                           const Colours& colours, ColourDepth depth);
+
+}  // namespace console::terminal

@@ -1,0 +1,147 @@
+#include "console/platform/terminal/terminal_picture_show.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "console/platform/terminal/terminal_look.h"
+
+namespace console::terminal {
+namespace {
+
+constexpr int kSixelBand = 6;
+
+std::string cursor_to(int line, int column) {
+  char text[32];
+  std::snprintf(text, sizeof text, "\x1b[%d;%dH", line + 1, column + 1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<CellSize> cell_of_pixels(const TerminalSize& size) {
+  if (size.pixel_width <= 0 || size.pixel_height <= 0 || size.lines <= 0 || size.columns <= 0)
+    return std::nullopt;
+  return CellSize{size.pixel_width / size.columns, size.pixel_height / size.lines};
+}
+
+PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {
+  PicturePlace place = place_picture(size.lines, size.columns, cell);
+  if (place.empty()) return place;
+  // The lowest pixel row a band may paint, the band rounded up to whole sixels.
+  const int room = (size.lines - 1) * cell.height - place.top * cell.height - (kSixelBand - 1);
+  if (place.height <= room) return place;
+  // Smaller, as the 4:3 shape wants, and centred again within the area it had.
+  const int height = std::max(0, room);
+  const int width = place.width * height / place.height;
+  const int area_left = place.left * cell.width + place.width / 2;
+  place.left = std::max(0, (area_left - width / 2) / std::max(1, cell.width));
+  place.width = width;
+  place.height = height;
+  return place;
+}
+
+PictureShow::PictureShow(const PictureSettings& settings)
+    : settings_(settings), glyph_characters_(shown_characters(settings.unicode)) {}
+
+void PictureShow::take(const Display& display) {
+  if (display.mode != ScreenMode::Graphics640x350 || display.visible_page == nullptr) return;
+  text_ = *display.text;
+  if (display.palette != palette_) {
+    palette_ = display.palette;
+    everything_ = true;
+  }
+  const RowSpan rows = display.changed_rows;
+  if (!rows.empty()) {
+    const auto first = static_cast<std::size_t>(rows.first) * kGraphicsWidth;
+    const auto end = static_cast<std::size_t>(rows.last + 1) * kGraphicsWidth;
+    std::copy(display.visible_page->begin() + static_cast<std::ptrdiff_t>(first),
+              display.visible_page->begin() + static_cast<std::ptrdiff_t>(end),
+              page_.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+  pending_ = pending_.joined(rows);
+}
+
+void PictureShow::invalidate() {
+  everything_ = true;
+  shown_cells_.clear();
+}
+
+std::string PictureShow::update(const TerminalSize& size) {
+  std::string bytes =
+      settings_.way == PictureWay::kText ? update_characters(size) : update_picture(size);
+  pending_ = {};
+  everything_ = false;
+  return bytes;
+}
+
+std::string PictureShow::update_picture(const TerminalSize& size) {
+  const CellSize cell = cell_of_pixels(size).value_or(settings_.cell);
+  const PicturePlace place = settings_.way == PictureWay::kSixel
+                                 ? sixel_place(size, cell)
+                                 : place_picture(size.lines, size.columns, cell);
+  if (place.empty()) return "";
+  if (place != place_) everything_ = true;
+  place_ = place;
+  const RowSpan rows =
+      everything_ ? RowSpan{0, place.height - 1} : picture_rows_of(place, pending_);
+  if (rows.empty()) return "";
+  scale_page(page_, place, rows, picture_);
+  const RowSpan band = band_of(rows, cell);
+  const Colours colours = colours_of(palette_);
+  std::string bytes;
+  const int first_line = band.first / cell.height;
+  const int last_line = band.last / cell.height;
+  if (settings_.way == PictureWay::kSixel) {
+    bytes += cursor_to(place.top + first_line, place.left);
+    bytes += sixel_of(picture_, band, colours);
+    return bytes;
+  }
+  // One kitty image per cell line, so that a change sends again only the lines it touches.
+  for (int line = first_line; line <= last_line; ++line) {
+    const RowSpan strip{line * cell.height, std::min(place.height, (line + 1) * cell.height) - 1};
+    bytes += cursor_to(place.top + line, place.left);
+    bytes += kitty_of(picture_, strip, colours, 1 + line);
+  }
+  return bytes;
+}
+
+std::string PictureShow::update_characters(const TerminalSize& size) {
+  const Placement at = place_screen(size.lines, size.columns);
+  if (!at.fits) return "";
+  std::vector<CharacterCell> cells = character_picture(page_, text_, glyph_characters_);
+  if (!settings_.unicode) {
+    // No half blocks: each cell shows its upper half as its colour.
+    for (CharacterCell& cell : cells) {
+      if (cell.character != U'\u2580') continue;
+      cell = CharacterCell{U' ', cell.top, cell.top};
+    }
+  }
+  const Colours colours = colours_of(palette_);
+  std::string bytes;
+  for (int line = 0; line < kRows; ++line) {
+    const auto begin = cells.begin() + line * kColumns;
+    if (!everything_ && shown_cells_.size() == cells.size() &&
+        std::equal(begin, begin + kColumns, shown_cells_.begin() + line * kColumns))
+      continue;
+    bytes += cursor_to(at.top + line, at.left);
+    bytes += character_line(cells, line, colours, settings_.depth);
+  }
+  shown_cells_ = std::move(cells);
+  return bytes;
+}
+
+std::string PictureShow::removal() const { return picture_removal(settings_.way); }
+
+std::string picture_removal(PictureWay way) {
+  switch (way) {
+    case PictureWay::kKitty: return kitty_delete_all();
+    // Erasing the screen erases the sixel pictures on it; the colours first, so that it
+    // erases to the terminal's own.
+    case PictureWay::kSixel: return "\x1b[0m\x1b[H\x1b[2J";
+    case PictureWay::kText: break;
+  }
+  return "";
+}
+
+}  // namespace console::terminal
