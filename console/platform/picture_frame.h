@@ -1,8 +1,9 @@
-// The window's picture at model resolution, 640x350 pixels as 0xAARRGGBB, built from what
-// the console presents: the graphics page in its palette, or the text screen in the 8x14
-// glyphs with its cursor in the shape move_cursor gives and its blinking cells, at a blink
-// phase. It knows nothing of the window system: the window scales and shows the rows it
-// reports changed, and paints the bars around the picture in bars_adapter_value().
+// The picture of a Display at model resolution, 640x350 pixels as 0xAARRGGBB, built from
+// what the console presents: the graphics page in its palette, or the text screen in the
+// 8x14 glyphs with its cursor in the shape move_cursor gives and its blinking cells, at a
+// blink phase. Shared by the window, the canvas and the terminal's pictures, it knows
+// nothing of any of them: each scales and shows the rows it reports changed, and paints
+// the bars around the picture in bars_adapter_value().
 //
 // Invariants: pixels() is the picture of the last compose (the text screen at the phase of
 // the last compose or reblink); every pixel row that differs from the picture before the

@@ -1,5 +1,5 @@
-// The pure arithmetic of the window: the colours of adapter values, where the 4:3 picture
-// stands in a window of any size, and the size the window opens at.
+// The pure arithmetic of a shown picture: the colours of adapter values, where the 4:3
+// picture stands in a window (or canvas) of any size, and the size a window opens at.
 //
 // Invariants: a colour channel is one of 0x00, 0x55, 0xAA, 0xFF; the picture rect has the
 // 4:3 shape to within a pixel, lies inside the window and is centred in it.
