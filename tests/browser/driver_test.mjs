@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { main, withSite, kModelWidth, kModelHeight } from './browser.mjs';
+import { main, withSite, kModelWidth, kModelHeight, kWaitLimitMs } from './browser.mjs';
 import { expectPicture, readPage } from './pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -39,7 +39,8 @@ function groupAlive(pgid) {
 
 // Killed processes linger a moment until they are reaped.
 async function groupEnds(pgid) {
-  for (let n = 0; n < 100 && groupAlive(pgid); ++n) await new Promise((resolve) => setTimeout(resolve, 20));
+  const deadline = performance.now() + kWaitLimitMs;
+  while (groupAlive(pgid) && performance.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 20));
 }
 
 async function keysAsAKeyboardSends(url, browser) {
@@ -73,9 +74,9 @@ async function picturesAtEveryModelPixel(url, browser) {
   assert.deepEqual(rect, { x: 33, y: 0, width: 933, height: 699 });
   const read = await page.modelPicture();
   assert.ok(read.rgb.equals(readPage(path.join(scratch, 'site/a.pgm')).rgb), 'the canvas read back is not the page shown');
-  await expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'a', scratch, limitMs: 2000 });
+  await expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'a', scratch });
   await page.key('Enter');
-  await expectPicture(page, path.join(scratch, 'site/b.pgm'), { name: 'b', scratch, limitMs: 2000 });
+  await expectPicture(page, path.join(scratch, 'site/b.pgm'), { name: 'b', scratch });
   await assert.rejects(
     expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'wrong', scratch, limitMs: 300 }),
     /the page wrong differs at 1 model pixels, first \(17,3\) FFFFFF, not AA0000/);
@@ -115,7 +116,8 @@ async function aPageNeverIdleIsToldInTime(url, browser) {
   const start = performance.now();
   await assert.rejects(page.waitIdle({ limitMs: 300 }),
     /waited 0.3 s for window.biorhythm.idle on http:.*screen.html\?busy=1: .*"idle":false/);
-  assert.ok(performance.now() - start < 2000);
+  // Its own limit, not the default one.
+  assert.ok(performance.now() - start < kWaitLimitMs / 2);
   await page.close();
 }
 
