@@ -123,7 +123,7 @@ async function drawing(browser, benchUrl) {
     const lines = await page.until(async () => {
       const seen = await page.evaluate('window.benchLines');
       return seen.some((l) => /^(draw_month|error|abort)/.test(l)) ? seen : null;
-    }, { limitMs: 30000, what: 'the month chart drawn' });
+    }, { what: 'the month chart drawn' });
     const found = lines.map((l) => l.match(/^draw_month: ([0-9.]+) ms/)).find(Boolean);
     if (!found) throw new Error(`month_draw in the browser: ${lines.join('; ')}`);
     browserRuns.push(Number(found[1]));

@@ -17,8 +17,13 @@ import { serve } from '../../web/serve.mjs';
 export const kBrowserProgram = process.env.BIORHYTHM_CHROMIUM || '/usr/bin/chromium-headless-shell';
 export const kModelWidth = 640;
 export const kModelHeight = 350;
+// How long any wait for the browser or the page may take, a limit for failures only: every
+// wait ends as soon as what it waits for comes. Long enough for a loaded two-core machine.
+export const kWaitLimitMs = 60000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// For the exit path, where nothing asynchronous runs any more.
+const sleepSync = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
 
 // ---- the browser ----
 
@@ -54,7 +59,7 @@ export class Browser {
     const browser = new Browser(child, profile);
     live.add(browser);
     try {
-      const version = await browser.send('Browser.getVersion', {}, undefined, 20000);
+      const version = await browser.send('Browser.getVersion');
       browser.version = version.product;
     } catch (error) {
       browser.kill();
@@ -103,7 +108,7 @@ export class Browser {
     for (const listener of this.listeners) listener(message);
   }
 
-  send(method, params = {}, sessionId = undefined, limitMs = 30000) {
+  send(method, params = {}, sessionId = undefined, limitMs = kWaitLimitMs) {
     if (this.exited) return Promise.reject(new Error(`${method}: the browser has ended`));
     return new Promise((resolve, reject) => {
       const id = ++this.nextId;
@@ -119,7 +124,7 @@ export class Browser {
   }
 
   // The next event of that name (and session) for which `accept` holds.
-  event(method, { sessionId, accept = () => true, limitMs = 30000 } = {}) {
+  event(method, { sessionId, accept = () => true, limitMs = kWaitLimitMs } = {}) {
     return new Promise((resolve, reject) => {
       const listener = (message) => {
         if (message.method !== method || (sessionId && message.sessionId !== sessionId)) return;
@@ -177,14 +182,16 @@ export class Browser {
     } catch {
       // already gone
     }
-    // Its processes may still be writing into the profile for a moment.
-    for (let attempt = 0; attempt < 50; ++attempt) {
+    // Its processes may still be writing into the profile for a moment; on the way out a
+    // profile that will not go is left sooner than a wait's limit.
+    const deadline = performance.now() + kWaitLimitMs / 6;
+    for (;;) {
       try {
         fs.rmSync(this.profile, { recursive: true, force: true });
         return;
       } catch {
-        const until = Date.now() + 20;
-        while (Date.now() < until);
+        if (performance.now() > deadline) return;  // left for the next run to clear
+        sleepSync(20);
       }
     }
   }
@@ -247,7 +254,7 @@ export class Page {
     this.sessionId = sessionId;
   }
 
-  send(method, params = {}, limitMs = 30000) {
+  send(method, params = {}, limitMs = kWaitLimitMs) {
     return this.browser.send(method, params, this.sessionId, limitMs);
   }
 
@@ -274,7 +281,7 @@ export class Page {
 
   // Polls `check` (async, returns a value or a falsy one) every `everyMs` until it gives a
   // value; after `limitMs` fails with `what` and what `describe` says of the page then.
-  async until(check, { limitMs = 10000, everyMs = 25, what = 'the page', describe } = {}) {
+  async until(check, { limitMs = kWaitLimitMs, everyMs = 25, what = 'the page', describe } = {}) {
     const deadline = performance.now() + limitMs;
     for (;;) {
       const value = await check();
@@ -287,7 +294,7 @@ export class Page {
     }
   }
 
-  waitIdle({ limitMs = 10000 } = {}) {
+  waitIdle({ limitMs = kWaitLimitMs } = {}) {
     return this.until(() => this.evaluate('!!(window.biorhythm && window.biorhythm.idle)'),
       { limitMs, what: 'window.biorhythm.idle' });
   }
@@ -304,7 +311,7 @@ export class Page {
 
   // A key that makes the program show something new, and the page idle after it: the next
   // keys then meet the program's next wait, not one it is leaving.
-  async keySettled(name, { limitMs = 10000 } = {}) {
+  async keySettled(name, { limitMs = kWaitLimitMs } = {}) {
     const before = (await this.state()).frames;
     await this.key(name);
     await this.until(async () => {
@@ -359,10 +366,17 @@ export class Page {
       { behavior: 'allowAndName', downloadPath: path.resolve(folder), eventsEnabled: true });
   }
 
-  async downloaded({ limitMs = 10000 } = {}) {
-    const begun = await this.browser.event('Browser.downloadWillBegin', { limitMs });
-    const done = await this.browser.event('Browser.downloadProgress',
-      { accept: (p) => p.guid === begun.guid && p.state !== 'inProgress', limitMs });
+  // Both events are listened for from the call on: the browser may send the end of a small
+  // download in the same read as its beginning, before an await after the first could listen.
+  async downloaded({ limitMs = kWaitLimitMs } = {}) {
+    let begun;
+    const beginning = this.browser.event('Browser.downloadWillBegin',
+      { accept: (p) => { begun = p; return true; }, limitMs });
+    const ending = this.browser.event('Browser.downloadProgress',
+      { accept: (p) => begun !== undefined && p.guid === begun.guid && p.state !== 'inProgress', limitMs });
+    ending.catch(() => {});  // told through `beginning` when that fails first
+    await beginning;
+    const done = await ending;
     if (done.state !== 'completed') throw new Error(`the download of ${begun.suggestedFilename} was ${done.state}`);
     return { file: path.join(this.downloads, begun.guid), name: begun.suggestedFilename };
   }

@@ -1,14 +1,14 @@
 // The browser tests' own tools against a stand-in page (fixture/screen.html): keys reach the
 // page as a keyboard's, the canvas reads back exactly at every model pixel and a wrong page
-// is told with its first pixels and PNGs, a page that never becomes idle is told in time,
-// downloads land whole, and the browser and its profile are gone after a run and after
-// SIGTERM. Usage: node driver_test.mjs SCRATCH_DIR
+// is told with its first pixels and PNGs, the tab's CPU is measured at rest and busy, a page
+// that never becomes idle is told in time, downloads land whole, and the browser and its
+// profile are gone after a run and after SIGTERM. Usage: node driver_test.mjs SCRATCH_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { main, withSite, kModelWidth, kModelHeight } from './browser.mjs';
+import { main, withSite, kModelWidth, kModelHeight, kWaitLimitMs } from './browser.mjs';
 import { expectPicture, readPage } from './pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -39,7 +39,8 @@ function groupAlive(pgid) {
 
 // Killed processes linger a moment until they are reaped.
 async function groupEnds(pgid) {
-  for (let n = 0; n < 100 && groupAlive(pgid); ++n) await new Promise((resolve) => setTimeout(resolve, 20));
+  const deadline = performance.now() + kWaitLimitMs;
+  while (groupAlive(pgid) && performance.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 20));
 }
 
 async function keysAsAKeyboardSends(url, browser) {
@@ -73,9 +74,9 @@ async function picturesAtEveryModelPixel(url, browser) {
   assert.deepEqual(rect, { x: 33, y: 0, width: 933, height: 699 });
   const read = await page.modelPicture();
   assert.ok(read.rgb.equals(readPage(path.join(scratch, 'site/a.pgm')).rgb), 'the canvas read back is not the page shown');
-  await expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'a', scratch, limitMs: 2000 });
+  await expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'a', scratch });
   await page.key('Enter');
-  await expectPicture(page, path.join(scratch, 'site/b.pgm'), { name: 'b', scratch, limitMs: 2000 });
+  await expectPicture(page, path.join(scratch, 'site/b.pgm'), { name: 'b', scratch });
   await assert.rejects(
     expectPicture(page, path.join(scratch, 'site/a.pgm'), { name: 'wrong', scratch, limitMs: 300 }),
     /the page wrong differs at 1 model pixels, first \(17,3\) FFFFFF, not AA0000/);
@@ -85,8 +86,28 @@ async function picturesAtEveryModelPixel(url, browser) {
   await page.screenshot(path.join(scratch, 'shot.png'));
   const shot = fs.readFileSync(path.join(scratch, 'shot.png'));
   assert.deepEqual([shot.readUInt32BE(16), shot.readUInt32BE(20)], [1000, 700], 'the screenshot is not of the viewport');
-  const cpu = await page.cpuOver(200);
-  assert.ok(cpu.spanMs >= 200 && cpu.taskMs >= 0 && cpu.scriptMs >= 0 && cpu.rendererMs >= 0, JSON.stringify(cpu));
+  await page.close();
+}
+
+// The tab's CPU as the driver measures it: near none while the page waits, a tenth of the
+// span or more while its script spins. The bounds leave room for a loaded two-core machine,
+// where the spinning page gets only a share of a core.
+async function cpuIsMeasured(url, browser) {
+  const spanMs = 1000;
+  const page = await browser.open(url('screen.html'), { width: 640, height: 480 });
+  await page.waitIdle();
+  const idle = await page.cpuOver(spanMs);
+  const figures = JSON.stringify(idle);
+  assert.ok(idle.spanMs >= spanMs, `idle: ${figures}`);
+  for (const figure of ['taskMs', 'scriptMs', 'rendererMs']) {
+    assert.ok(idle[figure] >= 0 && idle[figure] < 0.1 * idle.spanMs, `idle ${figure}: ${figures}`);
+  }
+  await page.evaluate(`spin(${10 * spanMs})`);
+  const busy = await page.cpuOver(spanMs);
+  for (const figure of ['taskMs', 'scriptMs', 'rendererMs']) {
+    assert.ok(busy[figure] > 0.1 * busy.spanMs, `spinning ${figure}: ${JSON.stringify(busy)}`);
+    assert.ok(busy[figure] <= 2 * busy.spanMs, `spinning ${figure}: ${JSON.stringify(busy)}`);
+  }
   await page.close();
 }
 
@@ -95,7 +116,8 @@ async function aPageNeverIdleIsToldInTime(url, browser) {
   const start = performance.now();
   await assert.rejects(page.waitIdle({ limitMs: 300 }),
     /waited 0.3 s for window.biorhythm.idle on http:.*screen.html\?busy=1: .*"idle":false/);
-  assert.ok(performance.now() - start < 2000);
+  // Its own limit, not the default one.
+  assert.ok(performance.now() - start < kWaitLimitMs / 2);
   await page.close();
 }
 
@@ -150,6 +172,7 @@ main(async () => {
     kept = { profile: browser.profile, pid: browser.child.pid };
     await keysAsAKeyboardSends(url, browser);
     await picturesAtEveryModelPixel(url, browser);
+    await cpuIsMeasured(url, browser);
     await aPageNeverIdleIsToldInTime(url, browser);
     await downloadsLandWhole(url, browser);
   }, { profileParent: scratch });

@@ -32,8 +32,7 @@ main(async () => {
 
   await withSite(served, async ({ browser, url }) => {
     const page = await browser.open(url('morav.html?scale=nearest'), { width: 1280, height: 1024 });
-    const expect = (name, limitMs = 10000) =>
-      expectPicture(page, path.join(pages, `${name}.pgm`), { name, scratch, limitMs });
+    const expect = (name) => expectPicture(page, path.join(pages, `${name}.pgm`), { name, scratch });
     await expect('1-title');
     await page.key(' ');
     await expect('2-birthday');
@@ -47,7 +46,7 @@ main(async () => {
       await expect(next);
     }
     await page.key('Escape');
-    await expect('8-title', 20000);  // after both dissolves
+    await expect('8-title');  // after both dissolves
     await page.key(' ');
     await page.until(async () => (await page.state()).ended, { what: 'the end line after the closing title' });
   }, { requires: ['morav.html', 'morav.js', 'morav.wasm', 'morav.lgt', 'morav.lgb'], profileParent: scratch });

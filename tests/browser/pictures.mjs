@@ -4,6 +4,7 @@
 // both for a person to look at when they differ.
 import fs from 'node:fs';
 import zlib from 'node:zlib';
+import { kWaitLimitMs } from './browser.mjs';
 
 export const kColours = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
   0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
@@ -82,7 +83,7 @@ export function writePng(file, { width, height, rgb }) {
 // after `limitMs` fails naming the first differing pixels, with the last picture read as
 // SCRATCH/NAME.actual.png beside SCRATCH/NAME.expected.png. Polling lets a blinking cursor
 // come to its off phase, which the expected pages leave out.
-export async function expectPicture(page, expectedFile, { name, scratch, limitMs = 10000 }) {
+export async function expectPicture(page, expectedFile, { name, scratch, limitMs = kWaitLimitMs }) {
   const expected = readPage(expectedFile);
   const deadline = performance.now() + limitMs;
   let actual;

@@ -232,31 +232,55 @@ class AnswerStandardOptions : public testing::Test {
   int err_[2] = {-1, -1};
 };
 
-TEST_F(AnswerStandardOptions, LetsTheProgramRunWithoutArgumentsWritingNothing) {
-  EXPECT_EQ(answer({}), std::nullopt);
-  EXPECT_EQ(out(), "");
-  EXPECT_EQ(err(), "");
+// The texts of kSample, word for word: the version and the last two lines are the
+// package's (CMakeLists.txt, packaging/copyright).
+const std::string kSampleHelp =
+    "Usage: sample [OPTION]\n"
+    "Does a sample thing.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Full documentation: man sample\n";
+const std::string kSampleVersion =
+    "sample (biorhythm) 1.0.0\n"
+    "Copyright (C) 2026 The biorhythm developers\n"
+    "All rights reserved by the biorhythm developers.\n";
+
+struct StandardAnswerCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  std::optional<int> status;  // none: the program runs
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const StandardAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardAnswers : public AnswerStandardOptions,
+                        public testing::WithParamInterface<StandardAnswerCase> {};
+
+TEST_P(StandardAnswers, GoToTheirStreamWithTheirStatus) {
+  const StandardAnswerCase& c = GetParam();
+  EXPECT_EQ(answer(c.arguments), c.status);
+  EXPECT_EQ(out(), c.out);
+  EXPECT_EQ(err(), c.err);
 }
 
-TEST_F(AnswerStandardOptions, WritesTheHelpOnStandardOutputAndEndsWithStatus0) {
-  EXPECT_EQ(answer({"--help"}), 0);
-  EXPECT_EQ(out(), help_text(kSample));
-  EXPECT_EQ(err(), "");
-}
-
-TEST_F(AnswerStandardOptions, WritesTheVersionOnStandardOutputAndEndsWithStatus0) {
-  EXPECT_EQ(answer({"--version"}), 0);
-  EXPECT_EQ(out(), version_text(kSample));
-  EXPECT_EQ(err(), "");
-}
-
-TEST_F(AnswerStandardOptions, RefusesAnyOtherArgumentOnStandardErrorWithStatus2) {
-  EXPECT_EQ(answer({"--bogus"}), 2);
-  EXPECT_EQ(out(), "");
-  EXPECT_EQ(err(),
-            "sample: unrecognized option '--bogus'\n"
-            "Try 'sample --help' for more information.\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, StandardAnswers,
+    testing::Values(
+        StandardAnswerCase{"none_let_the_program_run_writing_nothing", {}, std::nullopt, "", ""},
+        StandardAnswerCase{"help_on_standard_output_with_status_0", {"--help"}, 0, kSampleHelp, ""},
+        StandardAnswerCase{
+            "version_on_standard_output_with_status_0", {"--version"}, 0, kSampleVersion, ""},
+        StandardAnswerCase{"any_other_refused_on_standard_error_with_status_2",
+                           {"--bogus"},
+                           2,
+                           "",
+                           "sample: unrecognized option '--bogus'\n"
+                           "Try 'sample --help' for more information.\n"}),
+    [](const testing::TestParamInfo<StandardAnswerCase>& given) { return given.param.name; });
 
 TEST_F(AnswerStandardOptions, ReportsAHelpThatCouldNotBeWrittenWithStatus1) {
   int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

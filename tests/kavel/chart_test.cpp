@@ -54,8 +54,28 @@ Answers january_1990(std::string days) {
   return a;
 }
 
-TEST(ChartLines, AreSixtyFiveCharactersLong) {
-  for (const std::string& line : kJanuary1990) EXPECT_EQ(line.size(), 65u) << line;
+// The chart's lines as the printer gets them, after the legend and before the form feed.
+std::vector<std::string> printed_day_lines(const std::string& paper) {
+  const std::string line_end = "\r\n";
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = paper.find(line_end, start)) != std::string::npos;
+       start = end + line_end.size())
+    lines.push_back(paper.substr(start, end - start));
+  const auto legend = static_cast<std::ptrdiff_t>(kLegendRows.size());
+  if (lines.size() < kLegendRows.size() + 1) return {};
+  return {lines.begin() + legend, lines.end() - 1};
+}
+
+using ChartLines = Scenario;
+
+// The screen rows are read with their trailing spaces cut; paper keeps them.
+TEST_F(ChartLines, AreSixtyFiveCharactersLong) {
+  pass_title().answer(january_1990("22")).to_printer().key("n");
+  ASSERT_EQ(run_to_end(), 0) << picture();
+  const std::vector<std::string> lines = printed_day_lines(platform.device_text("LPT1"));
+  EXPECT_EQ(lines, kJanuary1990);
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 65u) << "'" << line << "'";
 }
 
 struct PageCase {

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# ended_while_writing.sh QUORVEL : the built program ended by a signal while it writes a long
-# chart, with and without an older chart of that name. It ends by that signal, leaves no
-# hidden file of its own, and the older chart stays as it was. The signals come at known
-# moments: a file size limit raises SIGXFSZ in the middle of the chart, and strace sends
-# Ctrl+C (SIGINT), SIGTERM, SIGHUP or SIGQUIT once every byte is written, before the chart
-# takes its name.
+# ended_while_writing.sh QUORVEL SIGNAL... : the built program ended by each signal (XFSZ,
+# INT, TERM, HUP, QUIT) while it writes a long chart, with and without an older chart of that
+# name. It ends by that signal, leaves no hidden file of its own, and the older chart stays
+# as it was. The signals come at known moments: a file size limit raises SIGXFSZ in the
+# middle of the chart, and strace sends Ctrl+C (SIGINT), SIGTERM, SIGHUP or SIGQUIT once every
+# byte is written, before the chart takes its name. Where strace cannot trace, the cases that
+# need it are skipped and the script ends with 77, which CTest reports as skipped: a run with
+# a case left out never passes.
 set -u
-quorvel=$(realpath "${1:?usage: ended_while_writing.sh QUORVEL}")
+quorvel=$(realpath "${1:?usage: ended_while_writing.sh QUORVEL SIGNAL...}")
+shift
+(($# > 0)) || { echo "usage: ended_while_writing.sh QUORVEL SIGNAL..." >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 1
@@ -50,15 +54,18 @@ check() {
   rm -f -- ./* ./.[!.]*
 }
 
-signals=(XFSZ)
-if strace -o /dev/null true 2>/dev/null; then
-  signals+=(INT TERM HUP QUIT)
-else
-  echo "skipped [SIGINT, SIGTERM, SIGHUP, SIGQUIT]: strace cannot trace a process here"
-fi
-for signal in "${signals[@]}"; do
+skipped=0
+strace -o /dev/null true 2>/dev/null && can_trace=yes || can_trace=no
+for signal in "$@"; do
+  if [[ $signal != XFSZ && $can_trace == no ]]; then
+    echo "skipped [SIG$signal]: strace cannot trace a process here"
+    skipped=$((skipped + 1))
+    continue
+  fi
   check "$signal" no
   check "$signal" yes
 done
 
-exit $((failures > 0))
+((failures > 0)) && exit 1
+((skipped > 0)) && exit 77  # SKIP_RETURN_CODE in CMakeLists.txt
+exit 0

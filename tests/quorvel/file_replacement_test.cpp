@@ -203,6 +203,8 @@ TEST_F(FileReplacement, ASignalThatEndsTheWriterLeavesTheOlderFileAndNoOtherBehi
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"chart"}));
 }
 
+enum class Owner { User, Root };
+
 // A user's file: replaced by a process of another user (root), and by the user in a folder
 // that takes no new file from them, on a disk with little or no room left.
 class UsersFile : public FileReplacement {
@@ -259,15 +261,29 @@ class UsersFile : public FileReplacement {
     return names;
   }
 
+  uid_t uid_of(Owner owner) const { return owner == Owner::User ? uid : 0; }
+  gid_t gid_of(Owner owner) const { return owner == Owner::User ? gid : 0; }
+
   uid_t uid = 0;
   gid_t gid = 0;
   std::unique_ptr<testing_support::SmallDisk> disk;
   fs::path chart;
 };
 
-TEST_F(UsersFile, AFullDiskLeavesItAsItWasWhereTheFolderTakesNoNewFile) {
+struct FullDiskCase {
+  const char* name;
+  Owner folder_owner;  // the user may add files only to a folder of its own
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public UsersFile, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, LeavesTheUsersFileAsItWasAndNoOtherFile) {
   set_up_disk();
   if (IsSkipped()) return;
+  const Owner owner = GetParam().folder_owner;
+  ASSERT_EQ(::chown(chart.parent_path().c_str(), uid_of(owner), gid_of(owner)), 0);
   disk->fill("filler");
   WriteResult result = replace_as_user(chart, kNewChart);
   EXPECT_EQ(result.outcome, WriteOutcome::Failed);
@@ -276,17 +292,11 @@ TEST_F(UsersFile, AFullDiskLeavesItAsItWasWhereTheFolderTakesNoNewFile) {
   EXPECT_EQ(charts_folder(), (std::vector<std::string>{"chart"}));
 }
 
-TEST_F(UsersFile, AFullDiskLeavesItAsItWasAndNoTemporaryFileWhereTheFolderTakesOne) {
-  set_up_disk();
-  if (IsSkipped()) return;
-  ASSERT_EQ(::chown(chart.parent_path().c_str(), uid, gid), 0);
-  disk->fill("filler");
-  WriteResult result = replace_as_user(chart, kNewChart);
-  EXPECT_EQ(result.outcome, WriteOutcome::Failed);
-  EXPECT_EQ(result.reason, "No space left on device");
-  EXPECT_TRUE(holds(chart, kOlderChart));
-  EXPECT_EQ(charts_folder(), (std::vector<std::string>{"chart"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FullDisk,
+    ::testing::Values(FullDiskCase{"where_the_folder_takes_no_new_file", Owner::Root},
+                      FullDiskCase{"where_the_folder_takes_a_temporary_file", Owner::User}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& disk_info) { return disk_info.param.name; });
 
 TEST_F(UsersFile, IsReplacedWholeInPlaceWhereTheFolderTakesNoNewFile) {
   set_up_disk();
@@ -298,8 +308,6 @@ TEST_F(UsersFile, IsReplacedWholeInPlaceWhereTheFolderTakesNoNewFile) {
   }
   EXPECT_EQ(charts_folder(), (std::vector<std::string>{"chart"}));
 }
-
-enum class Owner { User, Root };
 
 struct UsersCase {
   const char* name;
@@ -317,11 +325,7 @@ void PrintTo(const UsersCase& c, std::ostream* os) { *os << c.name; }
 // A file the user may or may not write, in a folder that may or may not take new files:
 // written where `echo x >file` would write it, and refused as that would be refused; either
 // way the file keeps its owner, group and mode and nothing else stays in the folder.
-class FilesOfTwoUsers : public UsersFile, public ::testing::WithParamInterface<UsersCase> {
- protected:
-  uid_t uid_of(Owner owner) const { return owner == Owner::User ? uid : 0; }
-  gid_t gid_of(Owner owner) const { return owner == Owner::User ? gid : 0; }
-};
+class FilesOfTwoUsers : public UsersFile, public ::testing::WithParamInterface<UsersCase> {};
 
 TEST_P(FilesOfTwoUsers, AreWrittenOrRefusedAsTheShellWouldAndKeepTheirOwner) {
   const UsersCase& c = GetParam();
