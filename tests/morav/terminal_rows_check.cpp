@@ -2,11 +2,13 @@
 // colours (`tmux capture-pane -p -e -N`), against an expected page of morav_expected_pages
 // (PAGE is its name without .pgm/.grid). Says MATCH, or how many cells differ and the first.
 //
-// A graphics page is expected as the character picture the encoders make of it, in the
-// colour depth named; a text page as its characters in their PC colours. Both sides are read
-// into cells (character, foreground, background) by the same reading of SGR sequences, so
-// that only what a reader sees counts: the foreground of a space is not compared, nor the
-// spelling of a colour (38;5;1 and 31 are the same colour).
+// The expected cells are worked out here from the page itself, not by the presenter's
+// encoders: a graphics page as characters and half blocks in the colour depth named, a text
+// page as its characters in their PC colours. The capture is read into cells (character,
+// foreground, background) by its SGR sequences, so that only what a reader sees counts: the
+// foreground of a space is not compared, nor the spelling of a colour (38;5;1 and 31 are the
+// same colour).
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,14 +18,13 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/graphics_screen.h"
-#include "console/platform/terminal/terminal_look.h"
-#include "console/platform/terminal/terminal_picture_encoders.h"
+#include "console/display.h"
+#include "console/glyphs.h"
+#include "console/screen_state.h"
 #include "tests/support/model_page.h"
+#include "tests/support/screenshot.h"
 
 namespace {
-
-namespace terminal = console::terminal;
 
 // A colour as the terminal keeps it: its default, one of its indexed colours, or RGB.
 struct Colour {
@@ -63,6 +64,8 @@ struct Pen {
   bool bold = false;
 };
 
+Colour indexed(int number) { return {Colour::Kind::kIndexed, static_cast<unsigned>(number)}; }
+
 void apply_sgr(std::string_view parameters, Pen& pen) {
   std::vector<int> numbers{0};
   for (const char c : parameters) {
@@ -73,7 +76,6 @@ void apply_sgr(std::string_view parameters, Pen& pen) {
   }
   for (std::size_t at = 0; at < numbers.size(); ++at) {
     const int n = numbers[at];
-    auto indexed = [](int i) { return Colour{Colour::Kind::kIndexed, static_cast<unsigned>(i)}; };
     if (n == 0)
       pen = Pen{};
     else if (n == 1)
@@ -144,20 +146,40 @@ std::vector<std::vector<Cell>> cells_of(std::string_view text) {
   return rows;
 }
 
-// The terminal's indexed colour of a PC colour (red, green, blue counted the terminal's way).
-Colour indexed_pc(int pc_colour) {
-  return {Colour::Kind::kIndexed, static_cast<unsigned>(terminal::curses_colour(pc_colour))};
+enum class Depth { kDirect, k256, k16 };
+
+// The PC colour each of the terminal's first 16 colours is set to: the terminal counts red,
+// green, blue, the PC blue, green, red; the same swap takes a PC colour to the terminal's.
+constexpr std::array<int, 16> kPcOfTerminal = {0, 4,  2,  6,  1, 5,  3,  7,
+                                               8, 12, 10, 14, 9, 13, 11, 15};
+// The xterm 256-colour entry nearest each PC colour (its 6x6x6 cube, or its greys for the
+// two greys: 0xAAAAAA is grey 168, 0x555555 grey 88).
+constexpr std::array<int, 16> k256OfPc = {16,  19, 34, 37, 124, 127, 130, 248,
+                                          240, 63, 83, 87, 203, 207, 227, 231};
+
+// How PC colour `pc` reaches the terminal in a depth.
+Colour colour_in(int pc, Depth depth) {
+  const auto index = static_cast<std::size_t>(pc);
+  switch (depth) {
+    case Depth::kDirect: return {Colour::Kind::kRgb, screenshot::kColours[index]};
+    case Depth::k256: return indexed(k256OfPc[index]);
+    case Depth::k16: break;
+  }
+  return indexed(kPcOfTerminal[index]);
 }
 
-// A colour read back as a PC colour number, where it is one: the terminal's 16 indexed
-// colours, or the RGB of one of the standard 16.
-std::optional<int> pc_colour_of(const Colour& colour, const terminal::Colours& standard) {
-  for (int pc = 0; pc < 16; ++pc) {
-    if (colour == indexed_pc(pc)) return pc;
-    const auto& rgb = standard[static_cast<std::size_t>(pc)];
-    if (colour == Colour{Colour::Kind::kRgb,
-                         static_cast<unsigned>((rgb.red << 16) | (rgb.green << 8) | rgb.blue)})
-      return pc;
+// A colour read back as a PC colour, where it is one: the terminal's default ones as 7 on 0,
+// its first 16 indexed colours, or the RGB of one of the 16.
+std::optional<int> pc_colour_of(const Colour& colour, int default_colour) {
+  switch (colour.kind) {
+    case Colour::Kind::kDefault: return default_colour;
+    case Colour::Kind::kIndexed:
+      if (colour.value < 16) return kPcOfTerminal[colour.value];
+      return std::nullopt;
+    case Colour::Kind::kRgb:
+      for (int pc = 0; pc < 16; ++pc)
+        if (screenshot::kColours[static_cast<std::size_t>(pc)] == colour.value) return pc;
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -170,26 +192,64 @@ std::vector<std::vector<Cell>> text_rows(const console::ScreenState& text) {
     for (int column = 1; column <= console::kColumns; ++column) {
       const auto& cell = text.at(row, column);
       cells.push_back({console::cp437_to_unicode(cell.character),
-                       indexed_pc(console::foreground_of(cell.attribute)),
-                       indexed_pc(console::background_of(cell.attribute))});
+                       colour_in(console::foreground_of(cell.attribute), Depth::k16),
+                       colour_in(console::background_of(cell.attribute), Depth::k16)});
     }
   }
   return rows;
 }
 
+// The colour drawn most in a half cell other than colour 0, the lower where two tie; 0 where
+// nothing else is drawn.
+int most_drawn(const std::array<int, 16>& drawn) {
+  int most = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    const int count = drawn[static_cast<std::size_t>(colour)];
+    if (count > 0 && (most == 0 || count > drawn[static_cast<std::size_t>(most)])) most = colour;
+  }
+  return most;
+}
+
+// The cells a graphics page shows, each over its 8x14 pixels. Pixels drawn in one colour on
+// colour 0 exactly as the glyph of the grid's character there show that character, and so do
+// those drawn as a printable ASCII glyph (the title pictures' words); any other cell is an
+// upper half block, each 8x7 half in its colour drawn most.
 std::vector<std::vector<Cell>> picture_rows(const console::GraphicsPage& page,
-                                            const console::ScreenState& text,
-                                            const terminal::Colours& colours,
-                                            terminal::ColourDepth depth) {
-  std::array<char32_t, 256> glyph_characters{};
-  for (int code = 0; code < 256; ++code)
-    glyph_characters[static_cast<std::size_t>(code)] =
-        console::cp437_to_unicode(static_cast<std::uint8_t>(code));
-  const auto cells = terminal::character_picture(page, text, glyph_characters);
+                                            const console::ScreenState& text, Depth depth) {
+  const auto& glyphs = console::cp437_glyphs();
   std::vector<std::vector<Cell>> rows;
-  for (int line = 0; line < console::kRows; ++line) {
-    auto row = cells_of(terminal::character_line(cells, line, colours, depth));
-    rows.push_back(row.empty() ? std::vector<Cell>{} : row.front());
+  for (int row = 0; row < console::kRows; ++row) {
+    auto& cells = rows.emplace_back();
+    for (int column = 0; column < console::kColumns; ++column) {
+      console::Glyph bits{};
+      std::array<std::array<int, 16>, 2> drawn{};  // upper and lower half
+      int ink = 0;
+      bool one_ink = true;
+      for (int line = 0; line < console::kGlyphHeight; ++line) {
+        for (int x = 0; x < console::kGlyphWidth; ++x) {
+          const int colour = page[static_cast<std::size_t>((row * console::kGlyphHeight + line) *
+                                                               console::kGraphicsWidth +
+                                                           column * console::kGlyphWidth + x)];
+          ++drawn[static_cast<std::size_t>(line / 7)][static_cast<std::size_t>(colour)];
+          if (colour == 0) continue;
+          bits[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> x);
+          if (ink != 0 && colour != ink) one_ink = false;
+          ink = colour;
+        }
+      }
+      std::optional<std::uint8_t> shown;
+      const std::uint8_t code = text.at(row + 1, column + 1).character;
+      if (one_ink && bits == glyphs[code]) shown = code;
+      for (int ascii = '!'; one_ink && !shown && ascii <= '~'; ++ascii)
+        if (bits == glyphs[static_cast<std::size_t>(ascii)])
+          shown = static_cast<std::uint8_t>(ascii);
+      if (shown)
+        cells.push_back(
+            {console::cp437_to_unicode(*shown), colour_in(ink, depth), colour_in(0, depth)});
+      else
+        cells.push_back({U'\u2580', colour_in(most_drawn(drawn[0]), depth),
+                         colour_in(most_drawn(drawn[1]), depth)});
+    }
   }
   return rows;
 }
@@ -211,24 +271,20 @@ int main(int argc, char** argv) {
     std::printf("UNREADABLE %s.pgm or .grid\n", page_name.c_str());
     return 1;
   }
-  const auto depth = depth_name == "256"  ? terminal::ColourDepth::k256
-                     : depth_name == "16" ? terminal::ColourDepth::k16
-                                          : terminal::ColourDepth::kDirect;
-  const auto standard = terminal::colours_of(console::kStandardPalette);
+  const auto depth = depth_name == "256"  ? Depth::k256
+                     : depth_name == "16" ? Depth::k16
+                                          : Depth::kDirect;
   const bool graphics = grid.mode == console::ScreenMode::Graphics640x350;
-  const auto expected =
-      graphics ? picture_rows(page, grid.text, standard, depth) : text_rows(grid.text);
+  const auto expected = graphics ? picture_rows(page, grid.text, depth) : text_rows(grid.text);
   auto shown = cells_of(capture);
   if (!graphics) {
-    // A text page may be written in any spelling of its colours: read them as PC colours,
-    // the terminal's default ones as 7 on 0.
+    // A text page may be written in any spelling of its colours: read them as PC colours.
     for (auto& row : shown) {
       for (auto& cell : row) {
-        if (cell.foreground.kind == Colour::Kind::kDefault) cell.foreground = indexed_pc(7);
-        if (cell.background.kind == Colour::Kind::kDefault) cell.background = indexed_pc(0);
-        for (Colour* colour : {&cell.foreground, &cell.background}) {
-          if (const auto pc = pc_colour_of(*colour, standard)) *colour = indexed_pc(*pc);
-        }
+        if (const auto pc = pc_colour_of(cell.foreground, 7))
+          cell.foreground = colour_in(*pc, Depth::k16);
+        if (const auto pc = pc_colour_of(cell.background, 0))
+          cell.background = colour_in(*pc, Depth::k16);
       }
     }
   }

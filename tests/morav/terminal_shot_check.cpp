@@ -6,8 +6,8 @@
 //
 // A graphics page stands where the presenter puts it for the way named (the largest 4:3
 // picture in the 80x25 cell area centred in the terminal, its top-left on a cell corner; a
-// sixel picture off the last line); the shot is sampled at
-// the centre of every model pixel there, each channel within TOLERANCE of the colour.
+// sixel picture off the last line), a place worked out here; the shot is sampled at the
+// centre of every model pixel there, each channel within TOLERANCE of the colour.
 // A text page is shown in the terminal's own font, so it is checked by cell: a cell whose
 // glyph draws nothing must show its background at its centre, and any other must hold a
 // pixel of its foreground (within TOLERANCE) somewhere in it. The cursor's cell is the
@@ -18,8 +18,6 @@
 #include <string>
 
 #include "console/glyphs.h"
-#include "console/platform/terminal/terminal_picture_place.h"
-#include "console/platform/terminal/terminal_picture_show.h"
 #include "tests/support/model_page.h"
 #include "tests/support/screenshot.h"
 
@@ -30,15 +28,33 @@ using screenshot::kColours;
 using screenshot::near;
 using screenshot::Verdict;
 
-// The picture's place in pixels: where the presenter puts it (its unit tests pin the rules).
-screenshot::Rect picture_rect(int lines, int columns, int cell_width, int cell_height, bool sixel) {
-  const console::terminal::CellSize cell{cell_width, cell_height};
-  const auto place = sixel ? console::terminal::sixel_place(
-                                 {lines, columns, columns * cell_width, lines * cell_height}, cell)
-                           : console::terminal::place_picture(lines, columns, cell);
-  return {static_cast<double>(place.left * cell_width),
-          static_cast<double>(place.top * cell_height), static_cast<double>(place.width),
-          static_cast<double>(place.height)};
+enum class Way { kSixel, kKitty };
+constexpr int kSixelBand = 6;  // rows
+
+// The picture's place in pixels, worked out here rather than by the presenter: the 80x25 cell
+// area centred in the terminal by whole cells; in it the largest 4:3 picture, centred, its
+// top-left corner moved up and left to a cell corner. A sixel picture must keep off the last
+// line even where a band of 6 rows starts at its last row: where it would not, it is made
+// as tall as that allows, 4:3 still, and centred again on its old middle.
+screenshot::Rect picture_rect(int lines, int columns, int cell_width, int cell_height, Way way) {
+  const int area_left = (columns - console::kColumns) / 2 * cell_width;
+  const int area_top = (lines - console::kRows) / 2 * cell_height;
+  const int area_width = console::kColumns * cell_width;
+  const int area_height = console::kRows * cell_height;
+  const bool wide = area_width * 3 > area_height * 4;
+  int width = wide ? area_height * 4 / 3 : area_width;
+  int height = wide ? area_height : area_width * 3 / 4;
+  int left = (area_left + (area_width - width) / 2) / cell_width * cell_width;
+  const int top = (area_top + (area_height - height) / 2) / cell_height * cell_height;
+  const int sixel_room = (lines - 1) * cell_height - top - (kSixelBand - 1);
+  if (way == Way::kSixel && height > sixel_room) {
+    const int middle = left + width / 2;
+    width = width * sixel_room / height;
+    height = sixel_room;
+    left = (middle - width / 2) / cell_width * cell_width;
+  }
+  return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+          static_cast<double>(height)};
 }
 
 bool glyph_draws(std::uint8_t character) {
@@ -115,8 +131,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool graphics = grid.mode == console::ScreenMode::Graphics640x350;
-  const screenshot::Rect rect =
-      picture_rect(lines, columns, cell_width, cell_height, way == "sixel");
+  const screenshot::Rect rect = picture_rect(lines, columns, cell_width, cell_height,
+                                             way == "sixel" ? Way::kSixel : Way::kKitty);
   if (graphics && !screenshot::holds(shot, rect)) {
     std::printf("SMALL shot %dx%d\n", shot.width, shot.height);
     return 1;

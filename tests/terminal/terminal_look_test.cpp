@@ -24,14 +24,19 @@ TEST(TerminalLook, ColourModeFollowsColoursAndPairs) {
   EXPECT_EQ(colour_mode_for(false, 0, 0), ColourMode::kNone);
 }
 
+// The curses colour of each PC colour: the PC counts blue, green, red from bit 0, curses red,
+// green, blue; the bright ones 8 on.
+constexpr std::array<int, 16> kCursesOfPc = {
+    COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
+    COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
+    COLOR_BLACK + 8, COLOR_BLUE + 8,    COLOR_GREEN + 8,  COLOR_CYAN + 8,
+    COLOR_RED + 8,   COLOR_MAGENTA + 8, COLOR_YELLOW + 8, COLOR_WHITE + 8,
+};
+
+int curses_of_pc(int pc) { return kCursesOfPc[static_cast<std::size_t>(pc)]; }
+
 TEST(TerminalLook, PcColoursMapToCursesColours) {
-  const std::pair<int, int> cases[] = {
-      {0, COLOR_BLACK},      {1, COLOR_BLUE},     {2, COLOR_GREEN},    {3, COLOR_CYAN},
-      {4, COLOR_RED},        {5, COLOR_MAGENTA},  {6, COLOR_YELLOW},   {7, COLOR_WHITE},
-      {8, COLOR_BLACK + 8},  {9, COLOR_BLUE + 8}, {12, COLOR_RED + 8}, {14, COLOR_YELLOW + 8},
-      {15, COLOR_WHITE + 8},
-  };
-  for (const auto& [pc, curses] : cases) EXPECT_EQ(curses_colour(pc), curses) << pc;
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(curses_colour(pc), curses_of_pc(pc)) << pc;
 }
 
 // Every attribute must show its own colours through the pairs the mode sets up.
@@ -50,13 +55,13 @@ void expect_pairs_show_colours(ColourMode mode, int pair_limit) {
     const auto [shown_foreground, shown_background] = pairs[look.pair];
     const bool bold = (look.emphasis & kBold) != 0;
     if (mode == ColourMode::kSixteen) {
-      EXPECT_EQ(shown_foreground, curses_colour(foreground)) << attribute;
+      EXPECT_EQ(shown_foreground, curses_of_pc(foreground)) << attribute;
       EXPECT_FALSE(bold);
     } else {
-      EXPECT_EQ(shown_foreground, curses_colour(foreground & 7)) << attribute;
+      EXPECT_EQ(shown_foreground, curses_of_pc(foreground & 7)) << attribute;
       EXPECT_EQ(bold, foreground >= 8) << attribute;
     }
-    EXPECT_EQ(shown_background, curses_colour(background)) << attribute;
+    EXPECT_EQ(shown_background, curses_of_pc(background)) << attribute;
     EXPECT_EQ((look.emphasis & kBlink) != 0, attribute >= 0x80) << attribute;
   }
 }
@@ -86,10 +91,17 @@ TEST(TerminalLook, BorderTakesItsColourAsBackground) {
   for_each_pair(ColourMode::kSixteen,
                 [&](int pair, int, int background) { backgrounds[pair] = background; });
   for (int border = 0; border < 16; ++border) {
-    EXPECT_EQ(backgrounds[border_look(border, ColourMode::kSixteen).pair], curses_colour(border))
+    EXPECT_EQ(backgrounds[border_look(border, ColourMode::kSixteen).pair], curses_of_pc(border))
         << border;
   }
-  EXPECT_EQ(border_look(12, ColourMode::kEight), look_of(0x47, ColourMode::kEight));
+  // With 8 colours a bright border shows dark: 12 (light red) as red, the pair of white on
+  // red, pair 4 * 8 + (7 - 7), and not bold, since bold brightens only the foreground.
+  std::map<int, std::pair<int, int>> eight;
+  for_each_pair(ColourMode::kEight, [&](int pair, int foreground, int background) {
+    eight[pair] = {foreground, background};
+  });
+  EXPECT_EQ(border_look(12, ColourMode::kEight), (Look{32, kPlain}));
+  EXPECT_EQ(eight[32], (std::pair{COLOR_WHITE, COLOR_RED}));
   EXPECT_EQ(border_look(4, ColourMode::kNone), Look{});
 }
 

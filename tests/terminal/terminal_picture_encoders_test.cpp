@@ -2,7 +2,6 @@
 // payload unpacked, the half-block characters as the terminal receives them.
 #include "console/platform/terminal/terminal_picture_encoders.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 #include <sixel.h>
 #include <zlib.h>
@@ -16,7 +15,6 @@
 #include "console/cp437.h"
 #include "console/graphics_screen.h"
 #include "console/platform/scripted/scripted.h"
-#include "console/platform/terminal/terminal_look.h"
 #include "console/text_console.h"
 
 namespace console::terminal {
@@ -38,11 +36,16 @@ int at(const ScaledPicture& picture, int x, int y) {
 }
 
 TEST(PictureEncoders, ColoursAreThoseOfTheAdapterValues) {
-  EXPECT_EQ(kStandard[0], (Colour{0, 0, 0}));
-  EXPECT_EQ(kStandard[1], (Colour{0, 0, 0xAA}));
-  EXPECT_EQ(kStandard[6], (Colour{0xAA, 0x55, 0}));  // brown
-  EXPECT_EQ(kStandard[8], (Colour{0x55, 0x55, 0x55}));
-  EXPECT_EQ(kStandard[15], (Colour{0xFF, 0xFF, 0xFF}));
+  const Colours standard = {
+      Colour{0x00, 0x00, 0x00}, Colour{0x00, 0x00, 0xAA}, Colour{0x00, 0xAA, 0x00},
+      Colour{0x00, 0xAA, 0xAA}, Colour{0xAA, 0x00, 0x00}, Colour{0xAA, 0x00, 0xAA},
+      Colour{0xAA, 0x55, 0x00},  // brown
+      Colour{0xAA, 0xAA, 0xAA}, Colour{0x55, 0x55, 0x55}, Colour{0x55, 0x55, 0xFF},
+      Colour{0x55, 0xFF, 0x55}, Colour{0x55, 0xFF, 0xFF}, Colour{0xFF, 0x55, 0x55},
+      Colour{0xFF, 0x55, 0xFF}, Colour{0xFF, 0xFF, 0x55}, Colour{0xFF, 0xFF, 0xFF},
+  };
+  for (std::size_t number = 0; number < standard.size(); ++number)
+    EXPECT_EQ(kStandard[number], standard[number]) << "colour " << number;
   Palette changed = kStandardPalette;
   changed[0] = 0x01;
   EXPECT_EQ(colours_of(changed)[0], (Colour{0, 0, 0xAA}));
@@ -317,8 +320,10 @@ TEST(PictureEncoders, ALineSetsItsColoursWhereTheyChange) {
 }
 
 TEST(PictureEncoders, LessColourfulTerminalsGetTheNearestColours) {
-  // The xterm cube and greys for 256; the PC's order as curses has it for 16.
+  // The xterm cube and greys for 256; for 16 the terminal's order (red, green, blue where the
+  // PC counts blue first), bright ones from 90.
   const int in_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  const int in_16[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   for (int colour = 0; colour < 16; ++colour) {
     auto cells = black_cells();
     for (int at = 0; at < kColumns; ++at)
@@ -327,9 +332,7 @@ TEST(PictureEncoders, LessColourfulTerminalsGetTheNearestColours) {
     EXPECT_EQ(character_line(cells, 0, kStandard, ColourDepth::k256).substr(0, start_256.size()),
               start_256)
         << colour;
-    const int ansi = curses_colour(colour);
-    const std::string start_16 =
-        "\x1b[" + std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8) + ";40m";
+    const std::string start_16 = "\x1b[" + std::to_string(in_16[colour]) + ";40m";
     EXPECT_EQ(character_line(cells, 0, kStandard, ColourDepth::k16).substr(0, start_16.size()),
               start_16)
         << colour;

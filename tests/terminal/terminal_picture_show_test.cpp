@@ -88,28 +88,40 @@ TEST(TerminalPictures, SixelSendsOneBandFromTheTopOfItsCellLine) {
 }
 
 TEST(TerminalPictures, SixelPicturesKeepOffTheLastLine) {
+  // A band of 6 rows from the picture's last row must end above the last line. Where the
+  // picture any way would get does not, it is cut to that height, 4:3 still, and centred
+  // again on its middle: 80x25 cells of 8x16 give 533x400 at column 6 (53 pixels in), whose
+  // middle is at 48 + 266 = 314; the last line starts at 384, so 379 rows, 533 * 379 / 400
+  // = 505 wide, from (314 - 252) / 8 = column 7.
   struct Case {
     TerminalSize size;
     CellSize cell;
+    PicturePlace expected;
   };
   const Case cases[] = {
-      {{25, 80, 0, 0}, {8, 16}}, {{25, 80, 0, 0}, {6, 13}},  {{25, 80, 0, 0}, {10, 20}},
-      {{26, 80, 0, 0}, {9, 18}}, {{30, 100, 0, 0}, {8, 16}}, {{60, 200, 0, 0}, {7, 14}},
+      {{25, 80, 0, 0}, {8, 16}, {0, 7, 505, 379}},
+      {{25, 80, 0, 0}, {6, 13}, {0, 5, 409, 307}},   // 433x325 at 3, middle at 234
+      {{25, 80, 0, 0}, {10, 20}, {0, 7, 632, 475}},  // 666x500 at 6, middle at 393
+      {{26, 80, 0, 0}, {9, 18}, {0, 6, 593, 445}},   // 600x450 at 6, middle at 354
+      // Where the last line is not in reach, the picture is the one any way would get.
+      {{30, 100, 0, 0}, {8, 16}, {2, 16, 533, 400}},
+      {{60, 200, 0, 0}, {7, 14}, {17, 66, 466, 350}},
   };
-  for (const auto& [size, cell] : cases) {
+  for (const auto& [size, cell, expected] : cases) {
     const PicturePlace place = sixel_place(size, cell);
+    EXPECT_EQ(place, expected) << size.lines << "x" << size.columns << ", cell " << cell.width
+                               << "x" << cell.height << ": at line " << place.top << " column "
+                               << place.left << ", " << place.width << "x" << place.height;
     ASSERT_FALSE(place.empty()) << size.lines << "x" << size.columns;
     EXPECT_LE(place.top * cell.height + place.height + 5, (size.lines - 1) * cell.height)
         << size.lines << " lines, cell " << cell.width << "x" << cell.height;
     EXPECT_NEAR(place.width * 3, place.height * 4, 4) << "the 4:3 shape";
   }
-  // Where the last line is not in reach, the picture is the one any way would get.
-  EXPECT_EQ(sixel_place({30, 100, 0, 0}, {8, 16}), place_picture(30, 100, {8, 16}));
 }
 
 TEST(TerminalPictures, OnlyKittyAndSixelNeedTheirPicturesRemoved) {
   EXPECT_EQ(picture_removal(PictureWay::kText), "");
-  EXPECT_EQ(picture_removal(PictureWay::kKitty), kitty_delete_all());
+  EXPECT_EQ(picture_removal(PictureWay::kKitty), "\x1b_Ga=d,d=A\x1b\\");
   EXPECT_NE(picture_removal(PictureWay::kSixel).find("\x1b[2J"), std::string::npos);
 }
 

@@ -50,25 +50,18 @@ void default_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-void sleep_for(std::chrono::milliseconds pause) {
-  timespec wanted{static_cast<std::time_t>(pause.count() / 1000),
-                  static_cast<long>(pause.count() % 1000) * 1'000'000L};
-  timespec left{};
-  while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
-}
-
-[[noreturn]] void keep_trying(const JobWatch::Action& action) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point give_up = Clock::now() + kGiveUpAfter;
+[[noreturn]] void keep_trying(const JobWatch::Action& action, const TryPacing& pacing) {
+  const std::chrono::milliseconds give_up = pacing.clock() + kGiveUpAfter;
   std::chrono::milliseconds pause = kFirstPause;
-  while (action() == Outcome::TryAgain && Clock::now() + pause < give_up) {
-    sleep_for(pause);
+  while (action() == Outcome::TryAgain && pacing.clock() + pause < give_up) {
+    pacing.pause(pause);
     pause = std::min(pause * 2, kLongestPause);
   }
   _exit(0);
 }
 
-[[noreturn]] void watch(int read_fd, const JobWatch::Action& on_abandoned) {
+[[noreturn]] void watch(int read_fd, const JobWatch::Action& on_abandoned,
+                        const TryPacing& pacing) {
   setsid();
   default_signals();
   keep_only_the_pipe(read_fd);
@@ -83,7 +76,7 @@ void sleep_for(std::chrono::milliseconds pause) {
   if (!(got == 1 && word == kSettled)) {
     // The program may be waiting for this process to end: the tries go on in another.
     const pid_t trier = fork();
-    if (trier == 0) keep_trying(on_abandoned);
+    if (trier == 0) keep_trying(on_abandoned, pacing);
     if (trier < 0) on_abandoned();  // one try, then as before
   }
   _exit(0);
@@ -91,14 +84,21 @@ void sleep_for(std::chrono::milliseconds pause) {
 
 }  // namespace
 
-JobWatch JobWatch::start(const Action& on_abandoned) {
+void pause_for(std::chrono::milliseconds length) {
+  timespec wanted{static_cast<std::time_t>(length.count() / 1000),
+                  static_cast<long>(length.count() % 1000) * 1'000'000L};
+  timespec left{};
+  while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
+}
+
+JobWatch JobWatch::start(const Action& on_abandoned, const TryPacing& pacing) {
   JobWatch result;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return result;
   const pid_t child = fork();
   if (child == 0) {
     close(ends[1]);
-    watch(ends[0], on_abandoned);
+    watch(ends[0], on_abandoned, pacing);
   }
   close(ends[0]);
   if (child < 0) {

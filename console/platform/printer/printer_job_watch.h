@@ -14,11 +14,24 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
+
+#include "console/platform/printer/printer_clock.h"
 
 namespace console::printer {
 
 enum class Outcome { Done, TryAgain };
+
+// Sleeps for `length`, through any signal.
+void pause_for(std::chrono::milliseconds length);
+
+// What the tries after an abandonment are timed by: the clock that tells when a day is out,
+// and the pause between two tries. The tests turn their own clock and wait for nothing.
+struct TryPacing {
+  Clock clock = steady_clock_now;
+  std::function<void(std::chrono::milliseconds)> pause = pause_for;
+};
 
 class JobWatch {
  public:
@@ -27,7 +40,7 @@ class JobWatch {
   using Action = std::function<Outcome()>;
 
   JobWatch() = default;  // watching nothing
-  static JobWatch start(const Action& on_abandoned);
+  static JobWatch start(const Action& on_abandoned, const TryPacing& pacing = {});
 
   JobWatch(JobWatch&& other) noexcept;
   JobWatch& operator=(JobWatch&& other) noexcept;

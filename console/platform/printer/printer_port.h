@@ -12,13 +12,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "console/device.h"
+#include "console/platform/printer/printer_clock.h"
 
 namespace console::printer {
 
@@ -55,10 +55,6 @@ class PrintServicePort {
 // The write status of a service that did not answer in time: not ready, and no use
 // trying again at once.
 inline constexpr ipp_status_t kNoAnswer = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-
-// A steady clock; the tests turn their own.
-using Clock = std::function<std::chrono::milliseconds()>;
-std::chrono::milliseconds steady_clock_now();
 
 // How the device paces the service. The destination is asked while blocks flow no more
 // often than state_interval: seldom enough to cost nothing next to the blocks, often enough
