@@ -20,6 +20,7 @@ done
 
 XVFB_PID=
 DEMO_PID=
+DEMO_ENVIRONMENT=()  # NAME=VALUE settings for the demo alone
 cleanup() {
   [[ -n $DEMO_PID ]] && kill "$DEMO_PID" 2>/dev/null
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
@@ -47,7 +48,8 @@ start_x() {
 
 # start_demo ARGS...: the demo with its output in $SCRATCH/out; WINDOW is its window.
 start_demo() {
-  "$DEMO" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err" &
+  # env runs the demo in its own process, so DEMO_PID is the demo's.
+  env "${DEMO_ENVIRONMENT[@]}" "$DEMO" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err" &
   DEMO_PID=$!
   wait_for_line '^SHOWING'
   WINDOW=$(xdotool search --sync --pid "$DEMO_PID" --onlyvisible 2>/dev/null | head -n 1)

@@ -10,7 +10,12 @@ start_x
 export XDG_PICTURES_DIR=$SCRATCH/pictures
 mkdir -p "$XDG_PICTURES_DIR"
 export TZ=UTC FIXED_CLOCK_SECONDS=1773530141
-LD_PRELOAD=$FIXED_CLOCK start_demo console
+# The clock is the demo's alone: the tools the script runs keep their own (in the sanitizer
+# build the preloaded module would bring its runtime into them). There, the preloaded clock
+# comes before the runtime in the demo, which the runtime allows when told so.
+DEMO_ENVIRONMENT=(LD_PRELOAD="$FIXED_CLOCK"
+                  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+start_demo console
 name=window_demo-2026-03-14-231541
 
 # The files in the pictures folder on one line, by name.
