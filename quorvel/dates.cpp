@@ -1,6 +1,8 @@
 #include "quorvel/dates.h"
 
 #include <array>
+#include <cstdio>
+#include <optional>
 
 namespace quorvel {
 namespace {
@@ -38,28 +40,76 @@ const CycleFacts& facts(Cycle cycle) {
   return kIntellectual;
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+constexpr int kYearsBefore = 1900;
+constexpr int kFirstFullYear = 1901;
+constexpr int kLastFullYear = 1999;
+constexpr std::size_t kFullYearDigits = 4;
+constexpr ChartDate kUnreadable{0, 0, 0};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Control characters part nothing: the escape text of an arrow key is no separator.
+bool is_separator(char c) {
+  auto code = static_cast<unsigned char>(c);
+  return code > ' ' && code != 0x7f && !is_digit(c);
 }
 
-// Blanks, an optional sign, digits up to the first non-digit; no digits reads as 0.
-int read_piece(std::string_view text, std::size_t start) {
-  if (start >= text.size()) return 0;
-  std::string_view piece = text.substr(start, 2);
-  std::size_t i = 0;
-  while (i < piece.size() && is_blank(piece[i])) ++i;
-  int sign = 1;
-  if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) {
-    if (piece[i] == '-') sign = -1;
-    ++i;
-  }
+struct Number {
   int value = 0;
-  while (i < piece.size() && piece[i] >= '0' && piece[i] <= '9') {
-    value = value * 10 + (piece[i] - '0');
-    ++i;
+  std::size_t digits = 0;
+};
+
+class DateReading {
+ public:
+  explicit DateReading(std::string_view text) : text_(text) {}
+
+  void skip_blanks() {
+    while (at_ < text_.size() && is_date_blank(text_[at_])) ++at_;
   }
-  return sign * value;
-}
+
+  bool at_end() const { return at_ == text_.size(); }
+
+  // Blanks, a separator, blanks; or blanks alone.
+  bool part() {
+    std::size_t start = at_;
+    skip_blanks();
+    if (at_ < text_.size() && is_separator(text_[at_])) {
+      ++at_;
+      skip_blanks();
+    }
+    return at_ > start;
+  }
+
+  std::optional<int> month_or_day() {
+    Number number = next_number();
+    if (number.digits < 1 || number.digits > 2) return std::nullopt;
+    return number.value;
+  }
+
+  std::optional<int> year() {
+    Number number = next_number();
+    if (number.digits == 1 || number.digits == 2) return number.value;
+    bool full_year = number.digits == kFullYearDigits && number.value >= kFirstFullYear &&
+                     number.value <= kLastFullYear;
+    if (full_year) return number.value - kYearsBefore;
+    return std::nullopt;
+  }
+
+ private:
+  // A plus sign may stand before the digits; their value is kept up to a full year's.
+  Number next_number() {
+    std::size_t start = at_;
+    if (at_ < text_.size() && text_[at_] == '+') ++at_;
+    Number number;
+    for (; at_ < text_.size() && is_digit(text_[at_]); ++at_, ++number.digits)
+      if (number.digits < kFullYearDigits) number.value = number.value * 10 + (text_[at_] - '0');
+    if (number.digits == 0) at_ = start;
+    return number;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
 
 // Leap days up to `date` as the end of a span: its own year's 29 February counts from that
 // day on.
@@ -83,8 +133,27 @@ int floor_mod(DayCount value, int modulus) {
 
 }  // namespace
 
+bool is_date_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 ChartDate read_chart_date(std::string_view text) {
-  return ChartDate{read_piece(text, 0), read_piece(text, 3), read_piece(text, 6)};
+  DateReading reading(text);
+  reading.skip_blanks();
+  std::optional<int> month = reading.month_or_day();
+  if (!month || !reading.part()) return kUnreadable;
+  std::optional<int> day = reading.month_or_day();
+  if (!day || !reading.part()) return kUnreadable;
+  std::optional<int> year = reading.year();
+  reading.skip_blanks();
+  if (!year || !reading.at_end()) return kUnreadable;
+  return {*month, *day, *year};
+}
+
+std::string chart_date_text(ChartDate date) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month, date.day, date.year);
+  return text;
 }
 
 DateCheck check_chart_date(ChartDate date) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -21,9 +22,16 @@ enum class DateCheck { Accepted, Rejected };
 
 enum class Cycle { Physical, Emotional, Intellectual };
 
-// Reads "MM/DD/YY" by position: positions 3 and 6 are ignored, nothing past 8 is read.
+// Reads the whole text as month, day and year: one or two digits each, the year also as
+// 1901..1999, one separator (any visible character but a digit) or blanks between them,
+// blanks around. Text it cannot read whole, and so could mistake for another date, reads as
+// {0, 0, 0}, which the check rejects.
 ChartDate read_chart_date(std::string_view text);
 DateCheck check_chart_date(ChartDate date);
+// "MM/DD/YY", as the chart file shows a date.
+std::string chart_date_text(ChartDate date);
+// The blanks a date may have around its numbers.
+bool is_date_blank(char c);
 
 // February is always 28 here; the leap day is handled by the callers.
 int days_in_month(int month);

@@ -60,22 +60,25 @@ Answer ask(std::istream& in, std::ostream& out, std::string_view prompt, std::si
 }
 
 struct DateAnswer {
-  std::string text;
+  std::string text;  // as the chart file shows it
   ChartDate date;
   Stop stop = Stop::None;
 };
 
 DateAnswer ask_date(std::istream& in, std::ostream& out, std::string_view prompt,
                     const std::string& default_text) {
-  Answer answer = ask(in, out, prompt, kDateLimit);
-  if (answer.stop != Stop::None) return {{}, {}, answer.stop};
-  std::string text = answer.text.empty() ? default_text : answer.text;
-  ChartDate date = read_chart_date(text);
+  out << prompt;
+  if (show(out) == Shown::Failed) return {{}, {}, Stop::OutputFailed};
+  std::optional<Line> line = read_line(in, kDateLimit);
+  if (!line) return {{}, {}, Stop::InputEnded};
+  std::string text = line->text.empty() ? default_text : line->text;
+  // A date cut short could read as another one.
+  ChartDate date = line->overflow == Overflow::Text ? ChartDate{} : read_chart_date(text);
   if (check_chart_date(date) == DateCheck::Rejected) {
     out << kDateError;
     return {text, date, show(out) == Shown::Yes ? Stop::Normal : Stop::OutputFailed};
   }
-  return {text, date, Stop::None};
+  return {chart_date_text(date), date, Stop::None};
 }
 
 std::string with_default(const char* format, const std::string& default_text) {
@@ -101,8 +104,13 @@ std::string default_last_text(ChartDate first_day) {
 }
 
 std::optional<std::string> read_answer(std::istream& in, std::size_t limit) {
-  std::string answer;
-  bool cut = false;
+  std::optional<Line> line = read_line(in, limit);
+  if (!line) return std::nullopt;
+  return line->text;
+}
+
+std::optional<Line> read_line(std::istream& in, std::size_t limit) {
+  Line line;
   bool any = false;
   std::streambuf* source = in.rdbuf();
   if (source == nullptr || !in) return std::nullopt;
@@ -114,15 +122,19 @@ std::optional<std::string> read_answer(std::istream& in, std::size_t limit) {
       break;
     }
     any = true;
-    if (Traits::to_char_type(c) == '\n') break;
-    if (answer.size() < limit)
-      answer += Traits::to_char_type(c);
-    else
-      cut = true;
+    char character = Traits::to_char_type(c);
+    if (character == '\n') break;
+    if (line.text.size() < limit)
+      line.text += character;
+    else if (!is_date_blank(character))
+      line.overflow = Overflow::Text;
+    else if (line.overflow == Overflow::None)
+      line.overflow = Overflow::Blanks;
   }
   if (!any) return std::nullopt;
-  if (!cut && !answer.empty() && answer.back() == '\r') answer.pop_back();
-  return answer;
+  bool cut = line.overflow != Overflow::None;
+  if (!cut && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  return line;
 }
 
 int run(std::istream& in, std::ostream& out, std::ostream& err, const Clock& clock, KeyReader& keys,

@@ -1,6 +1,7 @@
 // The whole run of quorvel: banner, name, three dates with defaults from the clock, the file
 // name, the chart file and the print question. Each question is asked once; an answer never
-// holds more than its limit, and the rest of its line is dropped.
+// holds more than its limit, and the rest of its line is dropped; a date answer is read
+// whole, and anything but blanks past its limit makes it a bad date.
 //
 // Exit status 0 on every normal end (an empty name and a rejected date included); 1 when
 // the chart could not be written or printed, when the input ends before the dialogue is
@@ -24,7 +25,7 @@
 namespace quorvel {
 
 inline constexpr std::size_t kNameLimit = 29;
-inline constexpr std::size_t kDateLimit = 9;
+inline constexpr std::size_t kDateLimit = 20;
 inline constexpr std::size_t kFileNameLimit = 49;
 
 inline constexpr int kStatusDone = 0;
@@ -40,6 +41,17 @@ std::string default_last_text(ChartDate first_day);
 // input ends (or fails) before any character of a line; a last line without a line end is
 // still an answer.
 std::optional<std::string> read_answer(std::istream& in, std::size_t limit);
+
+// What a line held past an answer's limit: nothing, blanks only (as a date has them), or more.
+enum class Overflow { None, Blanks, Text };
+
+struct Line {
+  std::string text;
+  Overflow overflow = Overflow::None;
+};
+
+// As read_answer, telling also what was dropped.
+std::optional<Line> read_line(std::istream& in, std::size_t limit);
 
 // Told the chart file's name as soon as the file is written, before the print question (the
 // browser offers the file then).

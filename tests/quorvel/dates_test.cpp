@@ -3,50 +3,71 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel {
-namespace {
 
-struct DateText {
-  const char* text;
-  ChartDate read;
-  DateCheck check;
-};
-
-void PrintTo(const DateText& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-
-class DateTexts : public ::testing::TestWithParam<DateText> {};
-
-TEST_P(DateTexts, ReadByPositionAndCheck) {
-  const DateText& c = GetParam();
-  EXPECT_EQ(read_chart_date(c.text), c.read);
-  EXPECT_EQ(check_chart_date(read_chart_date(c.text)), c.check);
+void PrintTo(const ChartDate& date, std::ostream* os) {
+  *os << date.month << "/" << date.day << "/" << date.year;
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, DateTexts,
-                         ::testing::Values(DateText{"01/05/90", {1, 5, 90}, DateCheck::Accepted},
-                                           DateText{"02/29/88", {2, 29, 88}, DateCheck::Accepted},
-                                           DateText{"02/29/87", {2, 29, 87}, DateCheck::Rejected},
-                                           DateText{"04/31/88", {4, 31, 88}, DateCheck::Rejected},
-                                           DateText{"12/31/99", {12, 31, 99}, DateCheck::Accepted},
-                                           DateText{"01/01/00", {1, 1, 0}, DateCheck::Rejected},
-                                           DateText{"01/01/01", {1, 1, 1}, DateCheck::Accepted},
-                                           DateText{"1/5/90", {1, 0, 0}, DateCheck::Rejected},
-                                           DateText{" 1/ 5/90", {1, 5, 90}, DateCheck::Accepted},
-                                           DateText{"01-05-90", {1, 5, 90}, DateCheck::Accepted},
-                                           DateText{"01/05/9", {1, 5, 9}, DateCheck::Accepted},
-                                           DateText{"01/05/901", {1, 5, 90}, DateCheck::Accepted},
-                                           DateText{"", {0, 0, 0}, DateCheck::Rejected},
-                                           DateText{"+1/-5/90", {1, -5, 90}, DateCheck::Rejected},
-                                           DateText{"1x/5x/9x", {1, 5, 9}, DateCheck::Accepted},
-                                           DateText{"ab/cd/ef", {0, 0, 0}, DateCheck::Rejected},
-                                           DateText{"13/01/90", {13, 1, 90}, DateCheck::Rejected},
-                                           DateText{"00/01/90", {0, 1, 90}, DateCheck::Rejected},
-                                           DateText{"01/32/90", {1, 32, 90}, DateCheck::Rejected},
-                                           DateText{"02/28/87", {2, 28, 87}, DateCheck::Accepted},
-                                           DateText{"02/30/88", {2, 30, 88}, DateCheck::Rejected}));
+namespace {
+
+constexpr std::optional<ChartDate> kRejected = std::nullopt;
+
+struct TypedDate {
+  const char* typed;
+  std::optional<ChartDate> charted;
+};
+
+void PrintTo(const TypedDate& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
+
+std::optional<ChartDate> date_charted(std::string_view typed) {
+  ChartDate date = read_chart_date(typed);
+  if (check_chart_date(date) == DateCheck::Rejected) return kRejected;
+  return date;
+}
+
+class TypedDates : public ::testing::TestWithParam<TypedDate> {};
+
+TEST_P(TypedDates, ChartTheDateTypedOrNone) {
+  EXPECT_EQ(date_charted(GetParam().typed), GetParam().charted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TypedDates,
+    ::testing::Values(
+        // Valid dates and dates out of range.
+        TypedDate{"01/05/90", ChartDate{1, 5, 90}}, TypedDate{"02/29/88", ChartDate{2, 29, 88}},
+        TypedDate{"02/29/87", kRejected}, TypedDate{"04/31/88", kRejected},
+        TypedDate{"12/31/99", ChartDate{12, 31, 99}}, TypedDate{"01/01/00", kRejected},
+        TypedDate{"01/01/01", ChartDate{1, 1, 1}}, TypedDate{"13/01/90", kRejected},
+        TypedDate{"00/01/90", kRejected}, TypedDate{"01/32/90", kRejected},
+        TypedDate{"02/28/87", ChartDate{2, 28, 87}}, TypedDate{"02/30/88", kRejected},
+        // Other spellings of one plain date.
+        TypedDate{" 1/ 5/90", ChartDate{1, 5, 90}}, TypedDate{"01-05-90", ChartDate{1, 5, 90}},
+        TypedDate{"01.05.90", ChartDate{1, 5, 90}}, TypedDate{"01 05 90", ChartDate{1, 5, 90}},
+        TypedDate{"1 /5 /90", ChartDate{1, 5, 90}}, TypedDate{"\t1/05/90", ChartDate{1, 5, 90}},
+        TypedDate{"+1/+5/90", ChartDate{1, 5, 90}}, TypedDate{"01/05/90  ", ChartDate{1, 5, 90}},
+        TypedDate{"01/05/9", ChartDate{1, 5, 9}},
+        // One-digit months and days, four-digit years.
+        TypedDate{"1/5/90", ChartDate{1, 5, 90}}, TypedDate{"3/04/61", ChartDate{3, 4, 61}},
+        TypedDate{"03/4/61", ChartDate{3, 4, 61}}, TypedDate{"03/04/1961", ChartDate{3, 4, 61}},
+        TypedDate{"3/4/1961", ChartDate{3, 4, 61}}, TypedDate{"12/31/1999", ChartDate{12, 31, 99}},
+        TypedDate{"01/01/1901", ChartDate{1, 1, 1}}, TypedDate{"01/01/1900", kRejected},
+        TypedDate{"01/01/2000", kRejected}, TypedDate{"03/04/0061", kRejected},
+        TypedDate{"02/29/1988", ChartDate{2, 29, 88}}, TypedDate{"02/29/1987", kRejected},
+        // Text that is not a whole date, though it begins like one.
+        TypedDate{"03/04/61xyz", kRejected}, TypedDate{"03/04/61\x1b[D", kRejected},
+        TypedDate{"03/0\x1b[D4/61", kRejected}, TypedDate{"03/04/196", kRejected},
+        TypedDate{"01/05/901", kRejected}, TypedDate{"003/04/61", kRejected},
+        TypedDate{"03/004/61", kRejected}, TypedDate{"03//04/61", kRejected},
+        TypedDate{"03/04/61/", kRejected}, TypedDate{"03/04", kRejected},
+        TypedDate{"030461", kRejected}, TypedDate{"1x/5x/9x", kRejected},
+        TypedDate{"+1/-5/90", kRejected}, TypedDate{"-1/05/90", kRejected},
+        TypedDate{"ab/cd/ef", kRejected}, TypedDate{"", kRejected}, TypedDate{"   ", kRejected}));
 
 TEST(DaysInMonth, FebruaryIsAlways28AndOtherNumbersHaveNoDays) {
   const int expected[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};

@@ -135,6 +135,17 @@ TEST_F(Dialogue, UsesTypedDatesAndATypedFileNameExactlyAsTyped) {
             "  PHYSICAL                               |   I       * E         | 03/01/90");
 }
 
+TEST_F(Dialogue, ReadsEachDateWholeAndWritesItAsMonthDayAndYearOfTwoDigits) {
+  EXPECT_EQ(run_with("Anna\n3/4/1961\n 3/1/90\n03-05-1990\nchart.BIO\nn"), 0);
+  std::vector<std::string> lines = lines_of(file("chart.BIO"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "  Born: 03/04/61");
+  EXPECT_EQ(lines[5], "  Chart from 03/01/90 to 03/05/90");
+  std::vector<std::string> rows = rows_of(lines);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(rows[0].ends_with("| 03/01/90"));
+}
+
 TEST_F(Dialogue, EndsRightAfterAnEmptyName) {
   EXPECT_EQ(run_with("\n01/01/60\n"), 0);
   EXPECT_EQ(shown, kOpening);
@@ -159,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
     AtEachQuestion, RejectedDates,
     ::testing::Values(
         RejectedDate{"Anna\n\n", "     Date of birth:                      "},
-        RejectedDate{"Anna\n1/5/90\n", "     Date of birth:                      "},
+        RejectedDate{"Anna\n1/5/9o\n", "     Date of birth:                      "},
+        RejectedDate{"Anna\n03/04/61xyz\n", "     Date of birth:                      "},
+        // Past the limit of a date answer.
+        RejectedDate{"Anna\n01/01/60                x\n",
+                     "     Date of birth:                      "},
         RejectedDate{"Anna\n01/01/60\n02/29/87\n", "     Date to begin the chart [03/01/90]: "},
         RejectedDate{"Anna\n01/01/60\n\n13/01/90\n", "     Date to end the chart [03/31/90]:   "}));
 
@@ -176,16 +191,17 @@ TEST_F(Dialogue, ReadsTheTimeOfDayForTheFileNameAfterTheLastDate) {
 TEST_F(Dialogue, CutsLongAnswersToTheirLimitsWithoutLeakingIntoTheNextQuestion) {
   std::string name(40, 'n');
   std::string file_name(60, 'f');
-  EXPECT_EQ(run_with(name + "\n01/01/60 and more\n03/01/90xxxxxxxxxxxx\n03/05/90yyyy\n" +
-                     file_name + "\nn"),
+  std::string blanks(40, ' ');
+  EXPECT_EQ(run_with(name + "\n01/01/60" + blanks + "\n03/01/90" + blanks + "\n03/05/90" + blanks +
+                     "\n" + file_name + "\nn"),
             0);
   std::string kept_file(49, 'f');
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{kept_file}));
   std::string chart = file(kept_file);
   EXPECT_NE(chart.find("  Biorhythm Chart for " + std::string(29, 'n') + "\r\n"),
             std::string::npos);
-  EXPECT_NE(chart.find("  Born: 01/01/60 \r\n"), std::string::npos);
-  EXPECT_NE(chart.find("  Chart from 03/01/90x to 03/05/90y\r\n"), std::string::npos);
+  EXPECT_NE(chart.find("  Born: 01/01/60\r\n"), std::string::npos);
+  EXPECT_NE(chart.find("  Chart from 03/01/90 to 03/05/90\r\n"), std::string::npos);
   EXPECT_EQ(rows_of(lines_of(chart)).size(), 5u);
 }
 
