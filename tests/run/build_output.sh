@@ -37,6 +37,8 @@ KAVEL
   printf '%s\n' "$1" >"$checkout/kavel/title.cpp"
 }
 compiler_error='title\.cpp:1:[0-9]+: error: '
+# A link left waiting by a failure ends with the test.
+trap 'touch "$checkout/go" 2>/dev/null; cleanup' EXIT
 
 # Without a terminal: the error and status 1, then only the program's own output.
 checkout "$broken_title"
