@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -50,7 +51,17 @@ export function serve(folder, port = 0) {
   });
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+// Started as the program, however its path is spelt or linked to; imported, it only serves.
+function startedAsProgram() {
+  if (!process.argv[1]) return false;
+  try {
+    return fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url));
+  } catch {
+    return false;
+  }
+}
+
+if (startedAsProgram()) {
   const [folder, port] = process.argv.slice(2);
   if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
     console.error('usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html)');
