@@ -115,19 +115,18 @@ std::string help_text(const Program& program) {
   std::string text = "Usage: " + std::string(program.name) + " [OPTION]\n";
   text += program.summary;
   text += "\n";
-  // The program's own on a column of their own: --help and --version keep theirs, as in
-  // GNU's programs.
+  std::vector<Option> listed(program.options.begin(), program.options.end());
+  listed.push_back({kHelpOption, "display this help and exit"});
+  listed.push_back({kVersionOption, "output version information and exit"});
+  // One column for every description, however long the program's own names are.
   std::size_t width = 0;
-  for (const Option& option : program.options) width = std::max(width, option.name.size());
-  for (const Option& option : program.options) {
+  for (const Option& option : listed) width = std::max(width, option.name.size());
+  for (const Option& option : listed) {
     text += "      --" + std::string(option.name);
     text += std::string(width - option.name.size() + 2, ' ');
     text += option.help;
     text += "\n";
   }
-  text +=
-      "      --help     display this help and exit\n"
-      "      --version  output version information and exit\n";
   if (!program.notes.empty()) {
     text += "\n";
     text += program.notes;
