@@ -59,7 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"--", "--"}, {Action::Refuse, "extra operand '--'"}},
         ArgumentsCase{{"two\nlines\t\x1b[2J"},
                       {Action::Refuse, "extra operand 'two\\nlines\\t\\x1b[2J'"}},
-        ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}}));
+        ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}},
+        // C1 controls: as bytes for an 8-bit terminal, as U+0080..U+009F for a UTF-8 one.
+        ArgumentsCase{{"--y\x9b"
+                       "2J"},
+                      {Action::Refuse, "unrecognized option '--y\\x9b2J'"}},
+        ArgumentsCase{{"--\x80\x9f"}, {Action::Refuse, "unrecognized option '--\\x80\\x9f'"}},
+        ArgumentsCase{{"--y\xc2\x9b"
+                       "2J"},
+                      {Action::Refuse, "unrecognized option '--y\\xc2\\x9b2J'"}},
+        ArgumentsCase{{"x\xc2\x80\xc2\x9f"},
+                      {Action::Refuse, "extra operand 'x\\xc2\\x80\\xc2\\x9f'"}},
+        // Letters pass, those whose last byte is 80..9F too; so do bytes A0..FF alone.
+        ArgumentsCase{
+            {"--d\xc2\xa0t\xc3\x9f\xd0\x9f\xe2\x82\xac\xf0\x9f\x98\x80"},
+            {Action::Refuse,
+             "unrecognized option '--d\xc2\xa0t\xc3\x9f\xd0\x9f\xe2\x82\xac\xf0\x9f\x98\x80'"}},
+        ArgumentsCase{{"--caf\xe9"}, {Action::Refuse, "unrecognized option '--caf\xe9'"}},
+        // A cut or overlong sequence is no letter: its bytes 80..9F are escaped.
+        ArgumentsCase{{"--\xe2\x82"}, {Action::Refuse, "unrecognized option '--\xe2\\x82'"}},
+        ArgumentsCase{{"--\xe0\x82\x9b"},
+                      {Action::Refuse, "unrecognized option '--\xe0\\x82\\x9b'"}},
+        ArgumentsCase{{"-\x9b"}, {Action::Refuse, "invalid option -- '\\x9b'"}}));
 
 // A program with options of its own, some beginning as --help and --version do.
 constexpr Option kOwnOptions[] = {
