@@ -16,23 +16,67 @@ namespace {
 constexpr std::string_view kHelpOption = "help";
 constexpr std::string_view kVersionOption = "version";
 
+std::string escaped(unsigned char byte) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+  return escape;
+}
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// How many bytes the well-formed UTF-8 character at the start of `text` has (1 for ASCII),
+// or 0 where none begins there.
+std::size_t utf8_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char lowest = 0x80;  // of the second byte, so that no form is overlong
+  unsigned char highest = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) lowest = 0xA0;
+    if (lead == 0xED) highest = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) lowest = 0x90;
+    if (lead == 0xF4) highest = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (second < lowest || second > highest) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!is_continuation(static_cast<unsigned char>(text[i]))) return 0;
+  }
+  return length;
+}
+
 // An argument as it is quoted in a complaint: control characters are escaped, so that the
-// complaint stays one line and sends nothing to the terminal.
+// complaint stays one line and sends nothing to the terminal. The C1 ones count as well,
+// both as single bytes (an 8-bit terminal acts on them) and as U+0080 to U+009F (a UTF-8
+// one does); any other character, in UTF-8, is shown as it is.
 std::string quoted(std::string_view argument) {
   std::string text = "'";
-  for (char c : argument) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
+  while (!argument.empty()) {
+    const auto byte = static_cast<unsigned char>(argument[0]);
+    const std::size_t length = utf8_length(argument);
+    if (byte == '\n') {
       text += "\\n";
-    } else if (c == '\t') {
+    } else if (byte == '\t') {
       text += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      text += escape;
+    } else if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && byte <= 0x9f)) {
+      text += escaped(byte);
+    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(argument[1]) <= 0x9F) {
+      text += escaped(byte) + escaped(static_cast<unsigned char>(argument[1]));
+    } else if (length > 1) {
+      text += argument.substr(0, length);
     } else {
-      text += c;
+      text += argument[0];
     }
+    argument.remove_prefix(std::max<std::size_t>(length, 1));
   }
   return text + "'";
 }
@@ -115,19 +159,18 @@ std::string help_text(const Program& program) {
   std::string text = "Usage: " + std::string(program.name) + " [OPTION]\n";
   text += program.summary;
   text += "\n";
-  // The program's own on a column of their own: --help and --version keep theirs, as in
-  // GNU's programs.
+  std::vector<Option> listed(program.options.begin(), program.options.end());
+  listed.push_back({kHelpOption, "display this help and exit"});
+  listed.push_back({kVersionOption, "output version information and exit"});
+  // One column for every description, however long the program's own names are.
   std::size_t width = 0;
-  for (const Option& option : program.options) width = std::max(width, option.name.size());
-  for (const Option& option : program.options) {
+  for (const Option& option : listed) width = std::max(width, option.name.size());
+  for (const Option& option : listed) {
     text += "      --" + std::string(option.name);
     text += std::string(width - option.name.size() + 2, ' ');
     text += option.help;
     text += "\n";
   }
-  text +=
-      "      --help     display this help and exit\n"
-      "      --version  output version information and exit\n";
   if (!program.notes.empty()) {
     text += "\n";
     text += program.notes;

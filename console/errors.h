@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
@@ -40,7 +41,13 @@ struct DeviceError {
 
 // Thrown by fatal_stop, *Break* and a normal end; caught by run_program only.
 struct ProgramExit {
+  explicit ProgramExit(int exit_status, std::string exit_note = {})
+      : status(exit_status), note(std::move(exit_note)) {}
+
   int status = 0;
+  // A line for standard error once the terminal or the window is given back, after the
+  // program's name; empty for none. run_program drops it: only the wirings write it.
+  std::string note;
 };
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ class Machine {
   // DeviceError (53 when there is no such file, 75 for anything but a plain file). Blocks
   // only on reading the file: nothing that would wait for a writer is opened.
   virtual std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) = 0;
+  // Where read_file looks, as a user would find it; empty where that cannot be told.
+  virtual std::string current_folder() { return {}; }
   // Opens a file channel's device by name; throws DeviceError. May wait a few seconds for a
   // print service that does not answer, less once Ctrl+C has been typed.
   virtual std::unique_ptr<Device> open_device(std::string_view name) = 0;

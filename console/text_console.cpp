@@ -451,6 +451,10 @@ std::string code_position(const CallSite& where) {
 }  // namespace
 
 void TextConsole::fatal_stop(int error_number, Location where) {
+  fatal_stop(error_number, std::string(), where);
+}
+
+void TextConsole::fatal_stop(int error_number, std::string note, Location where) {
   std::string module = module_name_;
   module.resize(std::max<std::size_t>(module.size(), 8), ' ');
   if (dirty_) present_now();
@@ -461,7 +465,7 @@ void TextConsole::fatal_stop(int error_number, Location where) {
   presenter_.wait_for_any_key_on_report();
   presenter_.report("\n");
   close_channels_quietly(EarlyEnd::Failure);
-  throw ProgramExit{error_number};
+  throw ProgramExit{error_number, std::move(note)};
 }
 
 void TextConsole::break_program() {

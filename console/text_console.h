@@ -108,6 +108,8 @@ class TextConsole {
   std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) {
     return machine_.read_file(name, most_bytes);
   }
+  // The folder read_file looks in, or empty where the machine cannot tell.
+  std::string current_folder() { return machine_.current_folder(); }
 
   // --- keys and waiting ---
   std::string poll_key();
@@ -126,6 +128,10 @@ class TextConsole {
   // --- errors and the end ---
   void set_error_handler(ErrorHandler handler);
   [[noreturn]] void fatal_stop(int error_number, Location where = Location::current());
+  // The same, with a line of the program's own for standard error once the platform is
+  // gone (ProgramExit::note): what the report, kept as it always was, cannot say.
+  [[noreturn]] void fatal_stop(int error_number, std::string note,
+                               Location where = Location::current());
   [[noreturn]] void end_program(int status);  // closes channels, unwinds to run_program
 
   // --- for presenters and tests ---

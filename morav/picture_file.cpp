@@ -45,6 +45,14 @@ PictureRead read_picture(std::span<const std::uint8_t> file, std::span<std::uint
   return PictureRead::Loaded;
 }
 
+std::string picture_failure_note(std::string_view name, std::string_view folder, int error) {
+  const std::string place = folder.empty() ? "the current folder" : std::string(folder);
+  const std::string picture = "the title picture " + std::string(name);
+  if (error == console::error::kFileNotFound) return picture + " is missing from " + place;
+  return picture + " in " + place +
+         " cannot be used: " + std::string(console::error_message(error));
+}
+
 int picture_read_error(PictureRead result) {
   switch (result) {
     case PictureRead::Loaded: return 0;
@@ -64,7 +72,9 @@ void load_picture(console::TextConsole& console, std::string_view name, PictureB
     failure = error.number;
   }
   if (failure == 0) failure = picture_read_error(read_picture(file, buffer));
-  if (failure != 0) console.fatal_stop(failure, where);
+  if (failure != 0)
+    console.fatal_stop(failure, picture_failure_note(name, console.current_folder(), failure),
+                       where);
 }
 
 }  // namespace morav

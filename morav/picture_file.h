@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,10 +59,16 @@ PictureRead read_picture(std::span<const std::uint8_t> file, std::span<std::uint
 // that ends early (an empty one too), 5 "Illegal function call" for data too large.
 int picture_read_error(PictureRead result);
 
+// The line on standard error after the report of a picture that was not loaded, since the
+// report names neither the file nor the folder: "the title picture morav.lgt is missing
+// from /home/user", or for any other error "... in /home/user cannot be used: Input past
+// end". An empty folder is the current folder, one the machine could not name.
+std::string picture_failure_note(std::string_view name, std::string_view folder, int error);
+
 // Reads the named file of the current directory into the buffer, no further than a picture
-// file reaches (kPictureFileMostBytes). Every failure ends the program through fatal_stop:
-// the machine's file errors (53 for a missing file, 75 for anything but a plain file) or
-// those of picture_read_error.
+// file reaches (kPictureFileMostBytes). Every failure ends the program through fatal_stop,
+// with picture_failure_note for standard error: the machine's file errors (53 for a missing
+// file, 75 for anything but a plain file) or those of picture_read_error.
 void load_picture(console::TextConsole& console, std::string_view name, PictureBuffer& buffer,
                   console::TextConsole::Location where = console::TextConsole::Location::current());
 

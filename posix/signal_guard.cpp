@@ -23,7 +23,7 @@ struct SavedTerminal {
   bool has_modes = false;
   termios modes{};
   std::array<char, 256> reset{};
-  std::size_t reset_length = 0;
+  std::atomic<std::size_t> reset_length{0};
   std::atomic<bool> armed{false};
   std::array<struct sigaction, kSignals.size()> previous{};
 };
@@ -33,7 +33,7 @@ void give_back_terminal() {
   if (!saved.armed.exchange(false)) return;
   if (saved.has_modes) tcsetattr(saved.input_fd, TCSANOW, &saved.modes);
   // A hung-up terminal takes nothing more; there is nobody left to tell.
-  write_all(saved.output_fd, std::string_view(saved.reset.data(), saved.reset_length));
+  write_all(saved.output_fd, std::string_view(saved.reset.data(), saved.reset_length.load()));
 }
 
 extern "C" void on_fatal_signal(int number) {
@@ -51,8 +51,9 @@ SignalGuard::SignalGuard(int input_fd, int output_fd) {
 }
 
 void SignalGuard::arm(std::string_view reset_text) {
-  saved.reset_length = std::min(reset_text.size(), saved.reset.size());
-  std::memcpy(saved.reset.data(), reset_text.data(), saved.reset_length);
+  const std::size_t length = std::min(reset_text.size(), saved.reset.size());
+  std::memcpy(saved.reset.data(), reset_text.data(), length);
+  saved.reset_length = length;
   saved.armed = true;
   struct sigaction action {};
   action.sa_handler = on_fatal_signal;
@@ -73,5 +74,7 @@ SignalGuard::~SignalGuard() {
 }
 
 void SignalGuard::disarm() { saved.armed = false; }
+
+void SignalGuard::forget_reset_text() { saved.reset_length = 0; }
 
 }  // namespace posix

@@ -25,6 +25,8 @@ class SignalGuard {
 
   // The terminal has been given back by other means: a signal now only ends the process.
   void disarm();
+  // Its reset text has been written by other means: a signal now only restores the modes.
+  void forget_reset_text();
 
  private:
   bool installed_ = false;

@@ -62,6 +62,18 @@ for program in "${programs[@]}"; do
     fi
   done
 
+  # A C1 control in the complaint would act on the terminal (CSI 2J clears it), be it a byte
+  # of its own (an 8-bit terminal) or U+009B (a UTF-8 one).
+  for argument in $'--y\x9b2J' $'--y\xc2\x9b2J'; do
+    run "$argument"
+    if ((status != 2)) || LC_ALL=C grep -q $'[\x80-\x9f]' "$work/err" ||
+      ! grep -q '2J' "$work/err"; then
+      fail "$(printf '%q' "$argument")]: status $status, standard error $(printf "%q" "$err")"
+    else
+      echo "ok [$name $(printf '%q' "$argument")]"
+    fi
+  done
+
   env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help </dev/null >/dev/full 2>"$work/err"
   status=$?
   err=$(cat "$work/err")

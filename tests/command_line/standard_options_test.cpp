@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"--", "--"}, {Action::Refuse, "extra operand '--'"}},
         ArgumentsCase{{"two\nlines\t\x1b[2J"},
                       {Action::Refuse, "extra operand 'two\\nlines\\t\\x1b[2J'"}},
-        ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}}));
+        ArgumentsCase{{"--\x7f"}, {Action::Refuse, "unrecognized option '--\\x7f'"}},
+        // C1 controls: as bytes for an 8-bit terminal, as U+0080..U+009F for a UTF-8 one.
+        ArgumentsCase{{"--y\x9b"
+                       "2J"},
+                      {Action::Refuse, "unrecognized option '--y\\x9b2J'"}},
+        ArgumentsCase{{"--\x80\x9f"}, {Action::Refuse, "unrecognized option '--\\x80\\x9f'"}},
+        ArgumentsCase{{"--y\xc2\x9b"
+                       "2J"},
+                      {Action::Refuse, "unrecognized option '--y\\xc2\\x9b2J'"}},
+        ArgumentsCase{{"x\xc2\x80\xc2\x9f"},
+                      {Action::Refuse, "extra operand 'x\\xc2\\x80\\xc2\\x9f'"}},
+        // Letters pass, those whose last byte is 80..9F too; so do bytes A0..FF alone.
+        ArgumentsCase{
+            {"--d\xc2\xa0t\xc3\x9f\xd0\x9f\xe2\x82\xac\xf0\x9f\x98\x80"},
+            {Action::Refuse,
+             "unrecognized option '--d\xc2\xa0t\xc3\x9f\xd0\x9f\xe2\x82\xac\xf0\x9f\x98\x80'"}},
+        ArgumentsCase{{"--caf\xe9"}, {Action::Refuse, "unrecognized option '--caf\xe9'"}},
+        // A cut or overlong sequence is no letter: its bytes 80..9F are escaped.
+        ArgumentsCase{{"--\xe2\x82"}, {Action::Refuse, "unrecognized option '--\xe2\\x82'"}},
+        ArgumentsCase{{"--\xe0\x82\x9b"},
+                      {Action::Refuse, "unrecognized option '--\xe0\\x82\\x9b'"}},
+        ArgumentsCase{{"-\x9b"}, {Action::Refuse, "invalid option -- '\\x9b'"}}));
 
 // A program with options of its own, some beginning as --help and --version do.
 constexpr Option kOwnOptions[] = {
@@ -121,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnOptionsCase{{"--", "--terminal"},
                        {{Action::Refuse, "extra operand '--terminal'"}, {}}}));
 
-TEST(HelpText, ListsTheProgramsOwnOptionsOnAColumnOfTheirOwnBeforeHelpAndVersion) {
+TEST(HelpText, ListsTheProgramsOwnOptionsBeforeHelpAndVersionWithOneColumnOfDescriptions) {
   EXPECT_EQ(help_text(kSampleWithOptions),
             "Usage: sample [OPTION]\n"
             "Does a sample thing.\n"
@@ -130,16 +153,21 @@ TEST(HelpText, ListsTheProgramsOwnOptionsOnAColumnOfTheirOwnBeforeHelpAndVersion
             "      --window    show it there\n"
             "      --helper    help it\n"
             "      --verbose   say more\n"
-            "      --help     display this help and exit\n"
-            "      --version  output version information and exit\n"
+            "      --help      display this help and exit\n"
+            "      --version   output version information and exit\n"
             "\n"
             "Full documentation: man sample\n");
 }
 
-TEST(HelpText, OfMoravNamesTerminalAndWindow) {
+TEST(HelpText, OfMoravNamesTerminalAndWindowAboveHelpAndVersion) {
   std::string help = help_text(morav::kProgram);
-  EXPECT_NE(help.find("\n      --terminal  show the chart in this terminal"), std::string::npos);
-  EXPECT_NE(help.find("\n      --window    always open a window"), std::string::npos);
+  EXPECT_NE(help.find("\n"
+                      "      --terminal  show the chart in this terminal, even with a display\n"
+                      "      --window    always open a window, never the terminal\n"
+                      "      --help      display this help and exit\n"
+                      "      --version   output version information and exit\n"),
+            std::string::npos)
+      << help;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -151,15 +179,22 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class EveryProgram : public testing::TestWithParam<Program> {};
 
-TEST_P(EveryProgram, HelpsWithItsUsageBothOptionsAndItsManualPageInLinesOfAtMost79Columns) {
+TEST_P(EveryProgram,
+       HelpsWithItsUsageItsOptionsOnOneColumnAndItsManualPageInLinesOfAtMost79Columns) {
   const Program& program = GetParam();
   std::string help = help_text(program);
   std::vector<std::string> lines = lines_of(help);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Usage: " + std::string(program.name) + " [OPTION]");
-  EXPECT_NE(help.find("\n      --help     display this help and exit\n"), std::string::npos);
-  EXPECT_NE(help.find("\n      --version  output version information and exit\n"),
-            std::string::npos);
+  EXPECT_NE(help.find("  display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("  output version information and exit\n"), std::string::npos);
+  // Every option's description begins on the same column.
+  std::set<std::size_t> columns;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("      --")) continue;
+    columns.insert(line.find_first_not_of(' ', line.find(' ', std::strlen("      --"))));
+  }
+  EXPECT_EQ(columns.size(), 1u) << help;
   EXPECT_EQ(lines.back(), "Full documentation: man " + std::string(program.name));
   EXPECT_EQ(help.back(), '\n');
   for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;

@@ -123,6 +123,38 @@ STATUS=$?
 reports "--terminal with no terminal" '^morav: .*terminal'
 [[ ! -s $SCRATCH/out ]] || fail "--terminal with no terminal: morav wrote on standard output"
 
+# A title picture missing, morav typed in a shell: the report, Ctrl+C taken as its key, a
+# line naming the picture and the folder, and the shell's prompt on a line of its own.
+EMPTY_DIR=$SCRATCH/empty
+mkdir -p "$EMPTY_DIR"
+EMPTY_DIR=$(cd "$EMPTY_DIR" && pwd -P)
+tm kill-server 2>/dev/null
+runs=$((runs + 1))
+SOCKET=$FIRST_SOCKET-$runs
+# Wide enough for the folder's line.
+start 240 25 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PATH="$(dirname "$BINARY"):$PATH" \
+  bash -c 'cd "$1" && PS1="$ " exec bash --norc --noprofile' - "$EMPTY_DIR"
+wait_for '^\$'
+type_line 'morav --terminal; echo "status=$?"'
+wait_for '^Hit any key to return to system'
+# Keys typed in the short pause before the report's wait are passed over: the wait has
+# begun once the terminal no longer reads whole lines.
+deadline=$((SECONDS + WAIT_LIMIT_S))
+until stty -F "$(tm display -p '#{pane_tty}')" -a | grep -qw -- -icanon; do
+  ((SECONDS <= deadline)) || fail "the report's wait did not begin"
+  sleep 0.05
+done
+keys C-c
+wait_for '^status='
+shown=$(screen_text | sed -n '/^File not found/,$p' | sed 's/ *$//')
+expected="File not found in line 6 of module morav    at address A10D:0006
+Hit any key to return to system
+morav: the title picture morav.lgt is missing from $EMPTY_DIR
+status=53
+\$"
+[[ $shown == "$expected" ]] || fail "Ctrl+C at a missing picture's report left: '$shown'"
+echo "ok [Ctrl+C at a missing picture's report]"
+
 # On a display that is there, --terminal (last) still takes the terminal.
 if command -v Xvfb >/dev/null; then
   source "$(dirname "${BASH_SOURCE[0]}")/../support/private_x.sh"

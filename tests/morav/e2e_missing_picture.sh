@@ -1,6 +1,7 @@
 # A title picture missing from the folder: morav draws nothing, reports "File not found"
 # (error 53) on standard error, in the window and in the window's title, waits for a key
-# (or the window's close) and ends with status 53. The upper picture's case ends with a key; the lower's with
+# (or the window's close), says on standard error which picture it missed in which folder
+# and ends with status 53. The upper picture's case ends with a key; the lower's with
 # the window closed as soon as the report is there, most often in the pause before its wait.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 start_x
@@ -35,7 +36,11 @@ for missing in morav.lgt morav.lgb; do
   fi
   wait_for_demo_end
   ((STATUS == 53)) || fail "without $missing morav ended with $STATUS"
-  grep -q '^Hit any key to return to system$' "$SCRATCH/err" || fail "no 'Hit any key' line"
+  # The report as it always was, then, once the window is gone, the line it cannot say.
+  folder=$(cd "$RUN_DIR" && pwd -P)
+  [[ $(tail -n 2 "$SCRATCH/err") == "Hit any key to return to system
+morav: the title picture $missing is missing from $folder" ]] ||
+    fail "standard error ends: $(tail -n 2 "$SCRATCH/err")"
   [[ ! -s $SCRATCH/out ]] || fail "morav wrote on standard output"
   echo "without $missing:"
   cat "$SCRATCH/err"

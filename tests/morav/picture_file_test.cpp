@@ -93,6 +93,22 @@ TEST(PictureFile, ReadsOnlyWholeFilesThatFitTheBuffer) {
   }
 }
 
+// How the body ends the program; ProgramExit{0} where it does not.
+console::ProgramExit ending_of(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const console::ProgramExit& exit) {
+    return exit;
+  }
+  return console::ProgramExit{0};
+}
+
+// A folder the machine cannot name (removed while morav ran) is still a place to tell.
+TEST(PictureFailureNote, NamesTheCurrentFolderWhereTheMachineCannotNameIt) {
+  EXPECT_EQ(picture_failure_note("morav.lgt", "", console::error::kFileNotFound),
+            "the title picture morav.lgt is missing from the current folder");
+}
+
 class LoadPictureTest : public ::testing::Test {
  protected:
   // The status the body ends with: 0, or the error number of its fatal_stop.
@@ -127,6 +143,7 @@ struct FailureCase {
   std::optional<Bytes> file;  // none: no such file
   int status;
   const char* message;
+  const char* note;  // for standard error once the platform is gone
 };
 
 TEST_F(LoadPictureTest, AFileThatCannotBeTakenWholeEndsTheProgramBeforeAnythingIsDrawn) {
@@ -135,20 +152,26 @@ TEST_F(LoadPictureTest, AFileThatCannotBeTakenWholeEndsTheProgramBeforeAnythingI
   Bytes oversized = header(60000);
   oversized.resize(7 + 60000, 1);
   const FailureCase cases[] = {
-      {"missing", std::nullopt, 53, "File not found"},
-      {"empty", Bytes{}, 62, "Input past end"},
-      {"truncated", truncated, 62, "Input past end"},
-      {"oversized", oversized, 5, "Illegal function call"},
+      {"missing", std::nullopt, 53, "File not found",
+       "the title picture morav.lgb is missing from /home/user/charts"},
+      {"empty", Bytes{}, 62, "Input past end",
+       "the title picture morav.lgb in /home/user/charts cannot be used: Input past end"},
+      {"truncated", truncated, 62, "Input past end",
+       "the title picture morav.lgb in /home/user/charts cannot be used: Input past end"},
+      {"oversized", oversized, 5, "Illegal function call",
+       "the title picture morav.lgb in /home/user/charts cannot be used: Illegal function call"},
   };
   for (const auto& c : cases) {
     console::ScriptedPlatform fresh_platform;
     fresh_platform.key(console::keys::kEnter);
+    fresh_platform.set_current_folder("/home/user/charts");
     console::TextConsole fresh{fresh_platform, "morav"};
     if (c.file) fresh_platform.add_file("morav.lgb", *c.file);
     auto fresh_buffer = std::make_unique<PictureBuffer>();
-    const int status =
-        console::run_program(fresh, [&] { load_picture(fresh, kLowerPictureName, *fresh_buffer); });
-    EXPECT_EQ(status, c.status) << c.name;
+    const console::ProgramExit exit =
+        ending_of([&] { load_picture(fresh, kLowerPictureName, *fresh_buffer); });
+    EXPECT_EQ(exit.status, c.status) << c.name;
+    EXPECT_EQ(exit.note, c.note) << c.name;
     EXPECT_NE(fresh_platform.report_text().find(std::string(c.message) + " in line"),
               std::string::npos)
         << c.name << ": " << fresh_platform.report_text();
@@ -165,9 +188,11 @@ TEST(LoadPicture, ADirectoryInAPicturesPlaceIsAPathFileAccessError) {
   platform.key(console::keys::kEnter);
   console::TextConsole console{platform, "morav"};
   auto buffer = std::make_unique<PictureBuffer>();
-  const int status =
-      console::run_program(console, [&] { load_picture(console, kUpperPictureName, *buffer); });
-  EXPECT_EQ(status, 75);
+  const console::ProgramExit exit =
+      ending_of([&] { load_picture(console, kUpperPictureName, *buffer); });
+  EXPECT_EQ(exit.status, 75);
+  EXPECT_EQ(exit.note,
+            "the title picture morav.lgt in /home/user cannot be used: Path/File access error");
   EXPECT_NE(platform.report_text().find("Path/File access error in line"), std::string::npos);
   EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), 56004);
 }

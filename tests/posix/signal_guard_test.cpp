@@ -23,7 +23,7 @@ namespace {
 // takes the terminal out of line mode under a guard and is then sent a signal.
 class GuardedTerminal : public testing_support::PseudoTerminalTest {
  protected:
-  enum class Arming { Armed, ArmedThenDisarmed };
+  enum class Arming { Armed, ArmedThenDisarmed, ArmedThenResetWritten };
 
   // The child leaves line mode under an armed guard and waits to be ended.
   pid_t start_program(Arming arming) const {
@@ -34,6 +34,7 @@ class GuardedTerminal : public testing_support::PseudoTerminalTest {
     SignalGuard guard(program, program);
     guard.arm("RESET");
     if (arming == Arming::ArmedThenDisarmed) guard.disarm();
+    if (arming == Arming::ArmedThenResetWritten) guard.forget_reset_text();
     termios raw_mode{};
     ::tcgetattr(program, &raw_mode);
     raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -79,6 +80,20 @@ TEST_F(GuardedTerminal, OnceDisarmedOnlyEndsTheProgram) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
   EXPECT_FALSE(line_mode());
+  EXPECT_EQ(shown(), "");
+}
+
+// The terminal given back and the program's last words written (a fatal report): a second
+// reset would move the cursor back over them.
+TEST_F(GuardedTerminal, OnceTheResetIsWrittenOnlyRestoresTheModes) {
+  pid_t child = start_program(Arming::ArmedThenResetWritten);
+  ASSERT_GE(child, 0);
+  wait_until_line_mode_is_left();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  EXPECT_TRUE(line_mode());
   EXPECT_EQ(shown(), "");
 }
 

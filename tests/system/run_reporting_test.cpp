@@ -32,6 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, RunReporting,
     ::testing::Values(WorkedFailure{"a normal end", [] { return 0; }, 0, ""},
                       WorkedFailure{"Break", []() -> int { throw ProgramExit{130}; }, 130, ""},
+                      WorkedFailure{"a fatal stop with a note of the program's own",
+                                    []() -> int {
+                                      throw ProgramExit{53, "the file chart.dat is missing"};
+                                    },
+                                    53, "kavel: the file chart.dat is missing\n"},
                       WorkedFailure{"out of memory (a chart under ulimit -v)",
                                     []() -> int { throw std::bad_alloc(); }, 1,
                                     "kavel: stopped: out of memory\n"},

@@ -143,11 +143,13 @@ class ScriptedMachine : public Machine {
   void set_today(CalendarDate date) { today_ = date; }
   void add_file(std::string name, std::vector<std::uint8_t> bytes);
   void refuse_read(std::string name, int error_number);  // reading the name fails so
+  void set_current_folder(std::string folder) { folder_ = std::move(folder); }
 
   // Machine
   CalendarDate today() override { return today_; }
   std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
+  std::string current_folder() override { return folder_; }
 
   struct DeviceRecord {
     std::vector<std::uint8_t> bytes;
@@ -161,6 +163,7 @@ class ScriptedMachine : public Machine {
 
  private:
   CalendarDate today_{1990, 3, 1};
+  std::string folder_ = "/home/user";
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
   std::map<std::string, int, std::less<>> read_refusals_;
   std::map<std::string, DeviceRecord, std::less<>> devices_;

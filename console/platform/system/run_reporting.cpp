@@ -16,6 +16,7 @@ int run_reporting_failures(std::string_view module_name, const std::function<int
   try {
     return run();
   } catch (const ProgramExit& exit) {
+    if (!exit.note.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), exit.note.c_str());
     return exit.status;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: stopped: out of memory\n", name.c_str());

@@ -1,5 +1,6 @@
 // The ending shared by the wirings of the terminal and the window: a ProgramExit becomes its
-// status, and any other failure one line on standard error and status 1, written once the
+// status (its note, if any, a line on standard error), and any other failure one line on
+// standard error and status 1, written once the
 // platform is gone (the terminal given back, the window closed, a print job cancelled), so
 // that it can be read.
 #pragma once

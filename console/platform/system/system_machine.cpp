@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "console/errors.h"
@@ -23,6 +24,13 @@ CalendarDate SystemMachine::today() { return machine::today(); }
 
 std::vector<std::uint8_t> SystemMachine::read_file(std::string_view name, std::size_t most_bytes) {
   return machine::read_file(name, most_bytes);
+}
+
+std::string SystemMachine::current_folder() {
+  std::error_code failure;
+  std::filesystem::path folder = std::filesystem::current_path(failure);
+  if (failure) return {};  // removed while the program ran, or out of reach
+  return folder.string();
 }
 
 std::unique_ptr<Device> SystemMachine::open_device(std::string_view name) {

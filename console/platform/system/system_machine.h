@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@ class SystemMachine final : public Machine {
   CalendarDate today() override;
   std::vector<std::uint8_t> read_file(std::string_view name, std::size_t most_bytes) override;
   std::unique_ptr<Device> open_device(std::string_view name) override;
+  std::string current_folder() override;
 
  private:
   PrinterOpener open_printer_;

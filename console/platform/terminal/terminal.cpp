@@ -175,6 +175,9 @@ void TerminalSession::leave() {
   write_past_curses(picture_removal_);
   curs_set(1);
   endwin();
+  // Written a second time, rmcup would put the cursor back where curses mode began, and the
+  // shell's prompt over the report written since.
+  signals_.forget_reset_text();
   shell_modes_ = std::make_unique<termios>();
   if (tcgetattr(STDIN_FILENO, shell_modes_.get()) != 0) {
     shell_modes_.reset();
@@ -563,12 +566,34 @@ void TerminalPresenter::sleep_for(std::chrono::milliseconds duration) {
   while (nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
 }
 
+namespace {
+
+enum class KeyboardSignals { kOn, kOff };
+
+void set_keyboard_signals(KeyboardSignals signals) {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (signals == KeyboardSignals::kOff) {
+    modes.c_lflag &= static_cast<tcflag_t>(~ISIG);
+  } else {
+    modes.c_lflag |= ISIG;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+}  // namespace
+
 void TerminalPresenter::report(std::string_view text) {
   session_.leave();
   const std::string shown =
       cp437_report_text(text, session_.unicode() ? nullptr : terminal::ascii_fallback);
   std::fflush(stdout);
   posix::write_all(STDOUT_FILENO, shown);
+  // A line left open waits for its key ("Hit any key to return to system"): Ctrl+C is one
+  // too, so that the line is ended and the report's status stands; a signal would leave the
+  // shell's prompt behind the open line.
+  const bool line_open = !text.empty() && text.back() != '\n';
+  set_keyboard_signals(line_open ? KeyboardSignals::kOff : KeyboardSignals::kOn);
 }
 
 void TerminalPresenter::wait_for_any_key_on_report() {
@@ -576,7 +601,8 @@ void TerminalPresenter::wait_for_any_key_on_report() {
   termios before{};
   if (tcgetattr(STDIN_FILENO, &before) != 0) return;  // no terminal to wait on
   termios waiting = before;
-  waiting.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  // Ctrl+C is a key here like any other (see report).
+  waiting.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   waiting.c_cc[VMIN] = 1;
   waiting.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &waiting);  // TCSAFLUSH drops keys typed before

@@ -1,6 +1,7 @@
 #include "console/platform/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -183,6 +184,23 @@ void WindowPresenter::render_soon() {
   render();
 }
 
+// SDL's idea of the size can be wrong: asked for full screen with no window manager to
+// carry it out, SDL takes the display's size (and keeps it after full screen is left)
+// while X keeps the window as it was. The X server's size is the one that is seen.
+picture::Size WindowPresenter::shown_size() const {
+  picture::Size size{surface_->w, surface_->h};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+      size.width = std::min(size.width, attributes.width);
+      size.height = std::min(size.height, attributes.height);
+    }
+  }
+  return size;
+}
+
 bool WindowPresenter::open_surface() {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
@@ -195,7 +213,8 @@ bool WindowPresenter::open_surface() {
       return false;
     }
   }
-  maps_ = picture::scale_maps(picture::picture_rect(surface_->w, surface_->h), kGraphicsWidth,
+  shown_ = shown_size();
+  maps_ = picture::scale_maps(picture::picture_rect(shown_.width, shown_.height), kGraphicsWidth,
                               kGraphicsHeight, scaling_);
   return true;
 }
@@ -233,7 +252,7 @@ void WindowPresenter::render() {
                       target->pitch / static_cast<int>(sizeof(std::uint32_t)), rows);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect changed{maps_.at.x, rows.first, maps_.at.width, rows.last - rows.first + 1};
-  if (repaint_all_) changed = SDL_Rect{0, 0, surface_->w, surface_->h};
+  if (repaint_all_) changed = SDL_Rect{0, 0, shown_.width, shown_.height};
   if (canvas_ != nullptr) {
     SDL_Rect into = changed;
     SDL_BlitSurface(canvas_, &changed, surface_, &into);
@@ -290,6 +309,9 @@ void WindowPresenter::take(const SDL_Event& event) {
           return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
+          // A window manager that carries out full screen after SDL has taken the display's
+          // size for the window's grows it with no size change that SDL would tell.
+          if (surface_ != nullptr && shown_size() != shown_) close_surface();
           repaint_all_ = true;
           render();
           return;

@@ -13,9 +13,11 @@
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the window shows it but for the rows in `unsent_`, or not at all while
-// `repaint_all_` is set. We scale ourselves and send the window only the rows that changed:
-// the GPU-less renderer stretching the whole picture every frame costs many times more. Key
-// texts are queued in the order the keys went down.
+// `repaint_all_` is set. The picture fits the size the window really has on the screen,
+// also where SDL believes another (full screen asked with no window manager). We scale
+// ourselves and send the window only the rows that changed: the GPU-less renderer
+// stretching the whole picture every frame costs many times more. Key texts are queued in
+// the order the keys went down.
 #pragma once
 
 #include <chrono>
@@ -91,6 +93,7 @@ class WindowPresenter final : public Presenter, public EventKeyboard {
   std::optional<Clock::time_point> next_timer() const;
   void on_timer();
   void show(const picture::FrameChange& change);
+  picture::Size shown_size() const;  // of the window's part of surface_, once it is open
   bool open_surface();
   void close_surface();
   void render();
@@ -105,7 +108,8 @@ class WindowPresenter final : public Presenter, public EventKeyboard {
   SDL_Surface* surface_ = nullptr;  // the window's own; none after a resize until we draw
   SDL_Surface* canvas_ = nullptr;   // ours, 32-bit, when the window's pixels are not
   picture::Scaling scaling_ = picture::Scaling::kEven;
-  picture::ScaleMaps maps_;  // for the size of surface_
+  picture::Size shown_;      // of surface_'s part that the window shows
+  picture::ScaleMaps maps_;  // for shown_
   std::string title_;        // the program's
   std::string shown_title_;  // the title but for a note: the program's, or the report's
   std::optional<Clock::time_point> note_ends_;  // a note in the title until then
