@@ -1,6 +1,6 @@
 // Serves a folder as a static site on 127.0.0.1, offline: node's own HTTP server, nothing
-// else. Usage: node serve.mjs FOLDER [PORT]; port 0 or none takes a free one. Prints the
-// address on the first line of standard output once the server listens.
+// else. Usage: node serve.mjs FOLDER [PORT]; no port takes a free one. Prints the address on
+// the first line of standard output once the server listens.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +22,26 @@ export function fileOf(root, url) {
   if (pathname.includes('\0')) return null;
   const file = path.resolve(root, '.' + (pathname.endsWith('/') ? pathname + 'index.html' : pathname));
   return file === root || file.startsWith(root + path.sep) ? file : null;
+}
+
+const kUsage = 'usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html; ' +
+  'a port from 1 to 65535, else a free one)';
+
+// The port a command line names, 0 (a free one) for none, null for no port: decimal digits
+// only, as a shell user writes them.
+export function portOf(text) {
+  if (text === undefined) return 0;
+  const port = /^[1-9][0-9]{0,4}$/.test(text) ? Number(text) : 0;
+  return port >= 1 && port <= 65535 ? port : null;
+}
+
+// What is wrong with a command line, or null.
+function mistakeOf(folder, port, extra) {
+  if (!folder) return 'no site folder given';
+  if (!fs.existsSync(path.join(folder, 'index.html'))) return `no index.html in ${folder}`;
+  if (portOf(port) === null) return `the port must be a number from 1 to 65535, not ${JSON.stringify(port)}`;
+  if (extra.length > 0) return `one port at most, not also ${extra.map((word) => JSON.stringify(word)).join(' ')}`;
+  return null;
 }
 
 export function serve(folder, port = 0) {
@@ -51,14 +71,16 @@ export function serve(folder, port = 0) {
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [folder, port] = process.argv.slice(2);
-  if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-    console.error('usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html)');
+  const [folder, port, ...extra] = process.argv.slice(2);
+  const mistake = mistakeOf(folder, port, extra);
+  if (mistake !== null) {
+    console.error(`serve: ${mistake}\n${kUsage}`);
     process.exit(2);
   }
   try {
-    const server = await serve(folder, Number(port || 0));
+    const server = await serve(folder, portOf(port));
     console.log(`http://127.0.0.1:${server.address().port}/`);
+    console.log('Ctrl+C stops the server.');
   } catch (error) {
     console.error(`serve: ${error.message}`);
     process.exit(1);
