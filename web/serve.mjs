@@ -44,25 +44,60 @@ function mistakeOf(folder, port, extra) {
   return null;
 }
 
+// Opened without waiting: a pipe or a device would hold one of the few threads of the file
+// system, and with it every later request, until something wrote to it.
+const kOpenFlags = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
+
+// The regular file at a path, opened, and its status; null where there is none to serve: a
+// link is followed only where it stays inside the folder, and a device, a pipe or a folder is
+// nothing to serve. The status is the opened file's own, whatever the path leads to later.
+async function openInside(realRoot, file) {
+  const real = await fs.promises.realpath(file);
+  if (!real.startsWith(realRoot.endsWith(path.sep) ? realRoot : realRoot + path.sep)) return null;
+  const handle = await fs.promises.open(real, kOpenFlags);
+  let status;
+  try {
+    status = await handle.stat({ bigint: true });
+  } catch (error) {
+    await handle.close();
+    throw error;
+  }
+  if (status.isFile()) return { handle, status };
+  await handle.close();
+  return null;
+}
+
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
+  const realRoot = fs.realpathSync(root);
+  const server = http.createServer(async (request, response) => {
     const file = fileOf(root, request.url);
     if (file === null || (request.method !== 'GET' && request.method !== 'HEAD')) {
       response.writeHead(file === null ? 404 : 405).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-        return;
+    let data;
+    try {
+      const opened = await openInside(realRoot, file);
+      if (opened !== null) {
+        try {
+          data = await opened.handle.readFile();
+        } finally {
+          await opened.handle.close();
+        }
       }
-      response.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      response.end(request.method === 'HEAD' ? undefined : data);
+    } catch {
+      data = undefined;
+    }
+    if (data === undefined) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
     });
+    response.end(request.method === 'HEAD' ? undefined : data);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

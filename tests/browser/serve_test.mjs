@@ -1,10 +1,12 @@
 // The static server of ./run web and of the browser tests: a request names a file inside the
-// site's folder or nothing, however its path is spelt, and only GET and HEAD are served; its
-// command line takes a site folder and a port from 1 to 65535, or none for a free one.
+// site's folder or nothing, however its path is spelt or its links lead, only a regular file
+// is read, and only GET and HEAD are served; its command line takes a site folder and a port
+// from 1 to 65535, or none for a free one.
 // Usage: node serve_test.mjs SCRATCH_DIR
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,6 +18,8 @@ const serveScript = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url
 const kUsage = 'usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html; ' +
   'a port from 1 to 65535, else a free one)';
 const kStopLimitMs = 10000;  // a server that should have refused its command line is stopped
+const kAnswerLimitMs = 10000;  // a request still unanswered then has hung
+const kFileThreads = 4;  // node's threads for the file system, all held by a blocking open
 
 // What the command prints on standard output until its second line, or until it ends or is
 // stopped; the server is stopped then.
@@ -30,6 +34,26 @@ async function firstLines(words) {
   clearTimeout(stop);
   child.kill();
   return printed;
+}
+
+// One request on a connection of its own, its path sent as spelt: the answer's status, headers
+// and body.
+function ask(port, method, url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    const request = http.request({ host: '127.0.0.1', port, method, path: url, headers, agent: false },
+                                 (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({
+        status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks).toString(),
+      }));
+    });
+    request.setTimeout(kAnswerLimitMs, () => {
+      request.destroy(new Error(`no answer to ${method} ${url} within ${kAnswerLimitMs} ms`));
+    });
+    request.on('error', reject);
+    request.end();
+  });
 }
 
 async function freePort() {
@@ -96,19 +120,49 @@ main(async () => {
 
   await checkCommandLine(site);
 
+  fs.symlinkSync('index.html', path.join(site, 'inner.html'));
+  fs.symlinkSync('../index.html', path.join(site, 'sub', 'back.html'));
+  fs.symlinkSync('..', path.join(site, 'up'));
+  fs.symlinkSync('../secret.txt', path.join(site, 'outside.txt'));
+  fs.symlinkSync(path.join(scratch, 'secret.txt'), path.join(site, 'outside_by_full_path.txt'));
+  fs.symlinkSync('/', path.join(site, 'root'));
+  fs.symlinkSync('/proc/self/environ', path.join(site, 'environ'));
+  fs.symlinkSync('/dev/zero', path.join(site, 'zero'));
+  fs.symlinkSync('loop', path.join(site, 'loop'));
+  assert.equal(spawnSync('mkfifo', [path.join(site, 'fifo')]).status, 0, 'mkfifo');
+
   const server = await serve(site, 0);
   try {
-    const base = `http://127.0.0.1:${server.address().port}`;
-    const got = async (url, options) => {
-      const response = await fetch(base + url, options);
-      return [response.status, await response.text()];
-    };
-    assert.deepEqual(await got('/'), [200, 'index']);
-    assert.deepEqual(await got('/sub/'), [200, 'sub index']);
-    assert.deepEqual((await got('/sub/%2E%2E%2F..%2Fsecret.txt'))[0], 404);
-    assert.deepEqual((await got('/%2e%2e/secret.txt'))[0], 404);
-    assert.deepEqual((await got('/missing.html'))[0], 404);
-    assert.deepEqual((await got('/', { method: 'POST', body: 'x' }))[0], 405);
+    const port = server.address().port;
+    const fifoRequests = Array.from({ length: kFileThreads + 1 }, () => ['GET', '/fifo', 404]);
+    // A request's method and path, sent as spelt, and the answer's status and, where given, body.
+    const answers = [
+      ['GET', '/', 200, 'index'],
+      ['GET', '/sub/', 200, 'sub index'],
+      ['GET', '/sub/%2E%2E%2F..%2Fsecret.txt', 404],
+      ['GET', '/%2e%2e/secret.txt', 404],
+      ['GET', '/missing.html', 404],
+      ['POST', '/', 405],
+      // a link is followed while it stays inside the site
+      ['GET', '/inner.html', 200, 'index'],
+      ['GET', '/sub/back.html', 200, 'index'],
+      ['GET', '/up/secret.txt', 404],
+      ['GET', '/outside.txt', 404],
+      ['GET', '/outside_by_full_path.txt', 404],
+      ['GET', '/root/etc/hostname', 404],
+      ['GET', '/environ', 404],
+      ['GET', '/zero', 404],
+      ['GET', '/loop', 404],
+      // a pipe is never waited on, however many ask for it at once
+      ...fifoRequests,
+    ];
+    const got = await Promise.allSettled(answers.map(([method, url]) => ask(port, method, url)));
+    answers.forEach(([method, url, status, body], index) => {
+      const { value, reason } = got[index];
+      assert.equal(value?.status ?? reason.message, status, `${method} ${url}`);
+      if (body !== undefined) assert.equal(value.body, body, `${method} ${url}`);
+    });
+    assert.equal((await ask(port, 'GET', '/')).body, 'index', 'GET / after the pipe');
   } finally {
     server.close();
   }
