@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { promisify } from 'node:util';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -48,28 +49,105 @@ function mistakeOf(folder, port, extra) {
 // system, and with it every later request, until something wrote to it.
 const kOpenFlags = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
 
+// Errors of the file system by their answers: a shortage passes, and the same request may be
+// answered a moment later; any other error than these is the server's own.
+const kShortages = new Set(['EMFILE', 'ENFILE', 'EAGAIN']);
+const kMissing = new Set(['ENOENT', 'ENOTDIR', 'ENAMETOOLONG', 'ELOOP']);
+const kForbidden = new Set(['EACCES', 'EPERM']);
+const kRetryAfterSeconds = 1;
+// The waits before opening again when descriptors run short: they come free as answers end.
+const kOpenRetriesMs = [10, 20, 40, 80, 160, 320, 640];
+
+// A few descriptors held on /dev/null for files to take when all the others are in use: else
+// the connections waiting for their files could hold every one, and none would be answered.
+const kReserveSize = 4;
+const reserve = [];
+
+function refillReserve() {
+  try {
+    while (reserve.length < kReserveSize) reserve.push(fs.openSync('/dev/null', fs.constants.O_RDONLY));
+  } catch {
+    // filled again when the next file is closed
+  }
+}
+
+const kFileSystem = { open: promisify(fs.open), openSync: fs.openSync };
+const fileStatus = promisify(fs.fstat);
+const readWhole = promisify(fs.readFile);
+
+// Closed at once, and its place taken back for the reserve before a connection can take it.
+function closeFile(fd) {
+  fs.closeSync(fd);
+  refillReserve();
+}
+
+// A descriptor for the file: in a shortage, one of the reserve's, else again a moment later.
+async function openPatiently(fileSystem, file) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await fileSystem.open(file, kOpenFlags);
+    } catch (error) {
+      if (!kShortages.has(error.code)) throw error;
+      if (reserve.length > 0) {
+        fs.closeSync(reserve.pop());
+        try {
+          return fileSystem.openSync(file, kOpenFlags);
+        } catch (reserveError) {
+          refillReserve();
+          if (!kShortages.has(reserveError.code)) throw reserveError;
+        }
+      }
+      if (attempt === kOpenRetriesMs.length) throw error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, kOpenRetriesMs[attempt]));
+  }
+}
+
 // The regular file at a path, opened, and its status; null where there is none to serve: a
 // link is followed only where it stays inside the folder, and a device, a pipe or a folder is
 // nothing to serve. The status is the opened file's own, whatever the path leads to later.
-async function openInside(realRoot, file) {
+async function openInside(realRoot, file, fileSystem) {
   const real = await fs.promises.realpath(file);
   if (!real.startsWith(realRoot.endsWith(path.sep) ? realRoot : realRoot + path.sep)) return null;
-  const handle = await fs.promises.open(real, kOpenFlags);
+  const fd = await openPatiently(fileSystem, real);
   let status;
   try {
-    status = await handle.stat({ bigint: true });
+    status = await fileStatus(fd, { bigint: true });
   } catch (error) {
-    await handle.close();
+    closeFile(fd);
     throw error;
   }
-  if (status.isFile()) return { handle, status };
-  await handle.close();
+  if (status.isFile()) return { fd, status };
+  closeFile(fd);
   return null;
 }
 
-export function serve(folder, port = 0) {
+function answerText(response, status, text, headers = {}) {
+  response.writeHead(status, {
+    'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text), ...headers,
+  });
+  response.end(text);
+}
+
+function answerError(response, error) {
+  if (kShortages.has(error.code)) {
+    answerText(response, 503, 'too busy for now: try again\n', { 'Retry-After': String(kRetryAfterSeconds) });
+  } else if (kMissing.has(error.code)) {
+    answerText(response, 404, 'not found\n');
+  } else if (kForbidden.has(error.code)) {
+    answerText(response, 403, 'not readable\n');
+  } else {
+    console.error(`serve: ${error.message}`);
+    answerText(response, 500, 'could not read the file\n');
+  }
+}
+
+// The server of a folder. `fileSystem` opens files as fs.open and fs.openSync do, the first
+// giving a promise: tests put errors there.
+export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
   const root = path.resolve(folder);
   const realRoot = fs.realpathSync(root);
+  refillReserve();
   const server = http.createServer(async (request, response) => {
     const file = fileOf(root, request.url);
     if (file === null || (request.method !== 'GET' && request.method !== 'HEAD')) {
@@ -78,19 +156,18 @@ export function serve(folder, port = 0) {
     }
     let data;
     try {
-      const opened = await openInside(realRoot, file);
-      if (opened !== null) {
-        try {
-          data = await opened.handle.readFile();
-        } finally {
-          await opened.handle.close();
-        }
+      const opened = await openInside(realRoot, file, fileSystem);
+      if (opened === null) {
+        answerText(response, 404, 'not found\n');
+        return;
       }
-    } catch {
-      data = undefined;
-    }
-    if (data === undefined) {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      try {
+        data = await readWhole(opened.fd);
+      } finally {
+        closeFile(opened.fd);
+      }
+    } catch (error) {
+      answerError(response, error);
       return;
     }
     response.writeHead(200, {
@@ -101,7 +178,13 @@ export function serve(folder, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, '127.0.0.1', () => {
+      // Once listening, a connection that could not be taken (no descriptor left) is the
+      // client's loss only: the server goes on.
+      server.off('error', reject);
+      server.on('error', (error) => console.error(`serve: ${error.message}`));
+      resolve(server);
+    });
   });
 }
 

@@ -19,6 +19,8 @@ const kUsage = 'usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.
   'a port from 1 to 65535, else a free one)';
 const kStopLimitMs = 10000;  // a server that should have refused its command line is stopped
 const kAnswerLimitMs = 10000;  // a request still unanswered then has hung
+const kManyRequests = 200;  // at once, far more than the server's descriptors
+const kResets = new Set(['ECONNRESET', 'EPIPE']);  // a connection the server could not take
 const kFileThreads = 4;  // node's threads for the file system, all held by a blocking open
 
 // What the command prints on standard output until its second line, or until it ends or is
@@ -62,6 +64,65 @@ async function freePort() {
   const { port } = probe.address();
   await new Promise((resolve) => probe.close(resolve));
   return port;
+}
+
+// A file system whose every open fails with an error of this code.
+function failing(code) {
+  const fail = () => {
+    throw Object.assign(new Error(`${code}: as the test asks`), { code });
+  };
+  return { open: async () => fail(), openSync: fail };
+}
+
+async function checkErrorAnswers(site) {
+  // The file system's error and the answer's status and Retry-After.
+  const cases = [
+    ['EMFILE', 503, '1'],
+    ['ENFILE', 503, '1'],
+    ['EAGAIN', 503, '1'],
+    ['ENOENT', 404, undefined],
+    ['EACCES', 403, undefined],
+    ['EIO', 500, undefined],
+    ['ENOMEM', 500, undefined],
+  ];
+  await Promise.all(cases.map(async ([code, status, retryAfter]) => {
+    const server = await serve(site, 0, { fileSystem: failing(code) });
+    try {
+      const answer = await ask(server.address().port, 'GET', '/');
+      assert.deepEqual([answer.status, answer.headers['retry-after']], [status, retryAfter], code);
+    } finally {
+      server.close();
+    }
+  }));
+}
+
+// Under a limit of 64 descriptors, 200 requests at once: a connection the server could not
+// take is reset, and every one it takes is answered with the file, none with a refusal.
+async function checkFewDescriptors(site) {
+  const child = spawn('sh', ['-c', 'ulimit -n 64 && exec "$0" "$@"', process.execPath, serveScript, site],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    let printed = '';
+    for await (const chunk of child.stdout) {
+      printed += chunk;
+      if (printed.includes('\n')) break;
+    }
+    const port = Number(printed.match(/^http:\/\/127\.0\.0\.1:([0-9]+)\//)?.[1]);
+    assert.ok(port > 0, `no address printed: ${JSON.stringify(printed)}`);
+    const outcome = (answer) => (answer.status === 200 && answer.body === 'index' ? 'the file'
+      : `${answer.status} ${answer.body.trim()}`);
+    const outcomes = await Promise.all(Array.from({ length: kManyRequests }, () => ask(port, 'GET', '/index.html')
+      .then(outcome, (error) => (kResets.has(error.code) ? 'reset' : error.message))));
+    const others = {};
+    for (const each of outcomes.filter((outcome) => outcome !== 'the file' && outcome !== 'reset')) {
+      others[each] = (others[each] ?? 0) + 1;
+    }
+    assert.deepEqual(others, {}, `answers to ${kManyRequests} requests at once: ${JSON.stringify(others)}`);
+    assert.ok(outcomes.includes('the file'), 'no request answered');
+    assert.equal(outcome(await ask(port, 'GET', '/index.html')), 'the file', 'a request after them');
+  } finally {
+    child.kill();
+  }
 }
 
 async function checkCommandLine(site) {
@@ -119,6 +180,8 @@ main(async () => {
   }
 
   await checkCommandLine(site);
+  await checkErrorAnswers(site);
+  await checkFewDescriptors(site);
 
   fs.symlinkSync('index.html', path.join(site, 'inner.html'));
   fs.symlinkSync('../index.html', path.join(site, 'sub', 'back.html'));
