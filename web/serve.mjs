@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { promisify } from 'node:util';
 
 const kTypes = {
@@ -73,7 +74,6 @@ function refillReserve() {
 
 const kFileSystem = { open: promisify(fs.open), openSync: fs.openSync };
 const fileStatus = promisify(fs.fstat);
-const readWhole = promisify(fs.readFile);
 
 // Closed at once, and its place taken back for the reserve before a connection can take it.
 function closeFile(fd) {
@@ -103,28 +103,55 @@ async function openPatiently(fileSystem, file) {
   }
 }
 
-// The regular file at a path, opened, and its status; null where there is none to serve: a
-// link is followed only where it stays inside the folder, and a device, a pipe or a folder is
-// nothing to serve. The status is the opened file's own, whatever the path leads to later.
+// The file at a path, opened, and its status; null where the path leads out of the folder,
+// through a link or not. The status is the opened file's own, whatever the path leads to later.
 async function openInside(realRoot, file, fileSystem) {
   const real = await fs.promises.realpath(file);
   if (!real.startsWith(realRoot.endsWith(path.sep) ? realRoot : realRoot + path.sep)) return null;
   const fd = await openPatiently(fileSystem, real);
-  let status;
   try {
-    status = await fileStatus(fd, { bigint: true });
+    return { fd, status: await fileStatus(fd, { bigint: true }) };
   } catch (error) {
     closeFile(fd);
     throw error;
   }
-  if (status.isFile()) return { fd, status };
-  closeFile(fd);
-  return null;
 }
+
+// A version of the file for caches, changed by any write to it.
+function tagOf(status) {
+  return `W/"${status.size.toString(16)}-${status.mtimeNs.toString(16)}"`;
+}
+
+// Whether the copy a client revalidates is the file's version: its tags decide where it sends
+// them, else its date, which has whole seconds.
+function unchanged(headers, tag, modifiedMs) {
+  const tags = headers['if-none-match'];
+  if (tags !== undefined) {
+    const opaque = (each) => each.trim().replace(/^W\//, '');
+    return tags.trim() === '*' || tags.split(',').some((each) => opaque(each) === opaque(tag));
+  }
+  const since = Date.parse(headers['if-modified-since'] ?? '');
+  return Number.isFinite(since) && Math.floor(modifiedMs / 1000) * 1000 <= since;
+}
+
+// The file's descriptor is closed by the stream once no read is pending, and the same way as
+// every other.
+const kStreamFileSystem = {
+  open: fs.open, read: fs.read,
+  close: (fd, done) => {
+    closeFile(fd);
+    done(null);
+  },
+};
+
+const kAllowed = 'GET, HEAD, OPTIONS';
+// On every answer: a browser takes each file for the type it is sent as, never guessing.
+const kEveryAnswer = { 'X-Content-Type-Options': 'nosniff' };
 
 function answerText(response, status, text, headers = {}) {
   response.writeHead(status, {
-    'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text), ...headers,
+    ...kEveryAnswer, 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text),
+    ...headers,
   });
   response.end(text);
 }
@@ -148,33 +175,66 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
   const root = path.resolve(folder);
   const realRoot = fs.realpathSync(root);
   refillReserve();
-  const server = http.createServer(async (request, response) => {
-    const file = fileOf(root, request.url);
-    if (file === null || (request.method !== 'GET' && request.method !== 'HEAD')) {
-      response.writeHead(file === null ? 404 : 405).end();
+  const answer = async (request, response) => {
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, { ...kEveryAnswer, Allow: kAllowed }).end();
       return;
     }
-    let data;
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      answerText(response, 405, 'only GET, HEAD and OPTIONS\n', { Allow: kAllowed });
+      return;
+    }
+    const file = fileOf(root, request.url);
+    let opened = null;
     try {
-      const opened = await openInside(realRoot, file, fileSystem);
-      if (opened === null) {
-        answerText(response, 404, 'not found\n');
-        return;
-      }
-      try {
-        data = await readWhole(opened.fd);
-      } finally {
-        closeFile(opened.fd);
-      }
+      opened = file === null ? null : await openInside(realRoot, file, fileSystem);
     } catch (error) {
       answerError(response, error);
       return;
     }
+    if (opened === null || !opened.status.isFile()) {
+      if (opened !== null) closeFile(opened.fd);
+      if (opened?.status.isDirectory()) {
+        // relative, so that no name of the folder's can be taken for another site or a scheme
+        const { pathname, search } = new URL(request.url, 'http://localhost');
+        const location = `./${pathname.slice(pathname.lastIndexOf('/') + 1)}/${search}`;
+        answerText(response, 301, `moved to ${location}\n`, { Location: location });
+      } else {
+        answerText(response, 404, 'not found\n');
+      }
+      return;
+    }
+    const { fd, status } = opened;
+    const modifiedMs = Number(status.mtimeMs);
+    const version = {
+      'Cache-Control': 'no-cache', ETag: tagOf(status), 'Last-Modified': new Date(modifiedMs).toUTCString(),
+    };
+    if (unchanged(request.headers, version.ETag, modifiedMs)) {
+      closeFile(fd);
+      response.writeHead(304, { ...kEveryAnswer, ...version }).end();
+      return;
+    }
     response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      ...kEveryAnswer, ...version, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': String(status.size),
     });
-    response.end(request.method === 'HEAD' ? undefined : data);
+    if (request.method === 'HEAD' || status.size === 0n) {
+      closeFile(fd);
+      response.end();
+      return;
+    }
+    // no more than the length sent, should the file grow meanwhile
+    const body = fs.createReadStream(null, { fd, start: 0, end: Number(status.size) - 1, fs: kStreamFileSystem });
+    pipeline(body, response, (error) => {
+      if (error && error.code !== 'ERR_STREAM_PREMATURE_CLOSE') console.error(`serve: ${file}: ${error.message}`);
+    });
+  };
+  const server = http.createServer((request, response) => {
+    answer(request, response).catch((error) => {
+      console.error(`serve: ${request.url}: ${error.stack}`);
+      if (response.headersSent) response.destroy();
+      else answerText(response, 500, 'the server failed\n');
+    });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

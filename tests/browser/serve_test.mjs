@@ -1,7 +1,8 @@
 // The static server of ./run web and of the browser tests: a request names a file inside the
 // site's folder or nothing, however its path is spelt or its links lead, only a regular file
-// is read, and only GET and HEAD are served; its command line takes a site folder and a port
-// from 1 to 65535, or none for a free one.
+// is read, and only GET and HEAD are served, each file with its type, length and version; an
+// error is answered by its kind, and a shortage of descriptors answered all the same; its
+// command line takes a site folder and a port from 1 to 65535, or none for a free one.
 // Usage: node serve_test.mjs SCRATCH_DIR
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -21,6 +22,10 @@ const kStopLimitMs = 10000;  // a server that should have refused its command li
 const kAnswerLimitMs = 10000;  // a request still unanswered then has hung
 const kManyRequests = 200;  // at once, far more than the server's descriptors
 const kResets = new Set(['ECONNRESET', 'EPIPE']);  // a connection the server could not take
+const kModified = new Date(Date.UTC(2026, 0, 2, 3, 4, 5));
+const kLongSize = 8 << 20;  // far more than a connection takes at once
+const kBrokenDownloads = 20;
+const kPollMs = 50;
 const kFileThreads = 4;  // node's threads for the file system, all held by a blocking open
 
 // What the command prints on standard output until its second line, or until it ends or is
@@ -125,6 +130,88 @@ async function checkFewDescriptors(site) {
   }
 }
 
+// The answers' headers: each file's type and length, also to HEAD and never in chunks, no type
+// guessed, and a version that a client's copy is revalidated against; the methods allowed.
+async function checkHeaders(port, site) {
+  const index = path.join(site, 'index.html');
+  fs.utimesSync(index, kModified, kModified);
+  const tag = (await ask(port, 'GET', '/')).headers.etag;
+  assert.match(tag ?? '', /^(W\/)?"[^"]+"$/, 'the tag of /');
+  const kDate = kModified.toUTCString();
+  const kEarlier = new Date(kModified.getTime() - 1000).toUTCString();
+  const kIndex = {
+    'content-type': 'text/html; charset=utf-8', 'content-length': '5', 'transfer-encoding': undefined,
+    'x-content-type-options': 'nosniff', 'cache-control': 'no-cache', etag: tag, 'last-modified': kDate,
+  };
+  const kUnchanged = {
+    'content-length': undefined, 'x-content-type-options': 'nosniff', etag: tag, 'last-modified': kDate,
+  };
+  const kText = { 'content-type': 'text/plain; charset=utf-8', 'x-content-type-options': 'nosniff' };
+  const kAllow = { allow: 'GET, HEAD, OPTIONS', 'x-content-type-options': 'nosniff' };
+  // A request's method, path and headers; the answer's status, headers (undefined: none) and body.
+  const cases = [
+    ['GET', '/', {}, 200, kIndex, 'index'],
+    ['HEAD', '/', {}, 200, kIndex, ''],
+    ['GET', '/program.wasm', {}, 200, { 'content-type': 'application/wasm', 'content-length': '4' }, '\0asm'],
+    ['GET', '/empty.css', {}, 200, { 'content-type': 'text/css; charset=utf-8', 'content-length': '0' }, ''],
+    ['GET', '/data.unknown', {}, 200, { 'content-type': 'application/octet-stream' }, 'data'],
+    ['GET', '/', { 'if-none-match': tag }, 304, kUnchanged, ''],
+    ['HEAD', '/', { 'if-none-match': tag }, 304, kUnchanged, ''],
+    ['GET', '/', { 'if-none-match': `"other", ${tag}` }, 304, kUnchanged, ''],
+    ['GET', '/', { 'if-none-match': tag.replace(/^W\//, '') }, 304, kUnchanged, ''],
+    ['GET', '/', { 'if-none-match': '*' }, 304, kUnchanged, ''],
+    ['GET', '/', { 'if-none-match': '"other"' }, 200, kIndex, 'index'],
+    ['GET', '/', { 'if-modified-since': kDate }, 304, kUnchanged, ''],
+    ['GET', '/', { 'if-modified-since': kEarlier }, 200, kIndex, 'index'],
+    ['GET', '/', { 'if-modified-since': 'yesterday' }, 200, kIndex, 'index'],
+    // a tag, where the client sends one, decides over a date
+    ['GET', '/', { 'if-none-match': '"other"', 'if-modified-since': kDate }, 200, kIndex, 'index'],
+    ['GET', '/missing.html', {}, 404, kText, 'not found\n'],
+    ['GET', '/sub', {}, 301, { location: './sub/' }, 'moved to ./sub/\n'],
+    ['GET', '/sub?scale=nearest', {}, 301, { location: './sub/?scale=nearest' }, 'moved to ./sub/?scale=nearest\n'],
+    ['POST', '/', {}, 405, { ...kAllow, ...kText }, 'only GET, HEAD and OPTIONS\n'],
+    ['DELETE', '/missing.html', {}, 405, kAllow, 'only GET, HEAD and OPTIONS\n'],
+    ['OPTIONS', '/', {}, 204, kAllow, ''],
+    ['OPTIONS', '*', {}, 204, kAllow, ''],
+  ];
+  for (const [method, url, headers, status, answerHeaders, body] of cases) {
+    const answer = await ask(port, method, url, headers);
+    const request = `${method} ${url} ${JSON.stringify(headers)}`;
+    const shown = Object.fromEntries(Object.keys(answerHeaders).map((name) => [name, answer.headers[name]]));
+    assert.deepEqual([answer.status, shown, answer.body], [status, answerHeaders, body], request);
+  }
+
+  // A file written again is another version, and the client's copy is no longer current.
+  fs.writeFileSync(index, 'index, written again');
+  const again = await ask(port, 'GET', '/', { 'if-none-match': tag, 'if-modified-since': kDate });
+  assert.deepEqual([again.status, again.body], [200, 'index, written again'], 'GET / written again');
+  assert.notEqual(again.headers.etag, tag, 'the tag of / written again');
+  fs.writeFileSync(index, 'index');
+
+  // A long file whole, and downloads of it broken off leave no descriptor open.
+  const long = await ask(port, 'GET', '/long.bin');
+  assert.deepEqual([long.status, long.headers['content-length'], long.body.length],
+                   [200, String(kLongSize), kLongSize], 'GET /long.bin');
+  const descriptors = () => fs.readdirSync('/proc/self/fd').length;
+  const before = descriptors();
+  for (let download = 0; download < kBrokenDownloads; download += 1) {
+    await new Promise((resolve) => {
+      const request = http.get({ host: '127.0.0.1', port, path: '/long.bin', agent: false }, (response) => {
+        response.once('data', () => {
+          request.destroy();
+          resolve();
+        });
+      });
+      request.on('error', resolve);
+    });
+  }
+  for (let waitedMs = 0; descriptors() > before && waitedMs < kAnswerLimitMs; waitedMs += kPollMs) {
+    await new Promise((resolve) => setTimeout(resolve, kPollMs));
+  }
+  assert.ok(descriptors() <= before,
+            `${descriptors()} descriptors open after ${kBrokenDownloads} broken downloads, ${before} before`);
+}
+
 async function checkCommandLine(site) {
   const kNotPort = (text) => `the port must be a number from 1 to 65535, not ${JSON.stringify(text)}`;
   const refused = [
@@ -159,6 +246,10 @@ main(async () => {
   fs.writeFileSync(path.join(site, 'index.html'), 'index');
   fs.writeFileSync(path.join(site, 'sub', 'index.html'), 'sub index');
   fs.writeFileSync(path.join(scratch, 'secret.txt'), 'outside');
+  fs.writeFileSync(path.join(site, 'program.wasm'), '\0asm');
+  fs.writeFileSync(path.join(site, 'empty.css'), '');
+  fs.writeFileSync(path.join(site, 'data.unknown'), 'data');
+  fs.writeFileSync(path.join(site, 'long.bin'), Buffer.alloc(kLongSize, 'x'));
 
   const cases = [
     ['/', 'index.html'],
@@ -226,6 +317,7 @@ main(async () => {
       if (body !== undefined) assert.equal(value.body, body, `${method} ${url}`);
     });
     assert.equal((await ask(port, 'GET', '/')).body, 'index', 'GET / after the pipe');
+    await checkHeaders(port, site);
   } finally {
     server.close();
   }
