@@ -1,10 +1,12 @@
 // Serves a folder as a static site on 127.0.0.1, offline: node's own HTTP server, nothing
-// else. Usage: node serve.mjs FOLDER [PORT]; port 0 or none takes a free one. Prints the
-// address on the first line of standard output once the server listens.
+// else. Usage: node serve.mjs FOLDER [PORT]; no port takes a free one. Prints the address on
+// the first line of standard output once the server listens.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -25,29 +27,225 @@ export function fileOf(root, url) {
   return file === root || file.startsWith(root + path.sep) ? file : null;
 }
 
-export function serve(folder, port = 0) {
+const kUsage = 'usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html; ' +
+  'a port from 1 to 65535, else a free one)';
+
+// The port a command line names, 0 (a free one) for none, null for no port: decimal digits
+// only, as a shell user writes them.
+export function portOf(text) {
+  if (text === undefined) return 0;
+  const port = /^[1-9][0-9]{0,4}$/.test(text) ? Number(text) : 0;
+  return port >= 1 && port <= 65535 ? port : null;
+}
+
+// What is wrong with a command line, or null.
+function mistakeOf(folder, port, extra) {
+  if (!folder) return 'no site folder given';
+  if (!fs.existsSync(path.join(folder, 'index.html'))) return `no index.html in ${folder}`;
+  if (portOf(port) === null) return `the port must be a number from 1 to 65535, not ${JSON.stringify(port)}`;
+  if (extra.length > 0) return `one port at most, not also ${extra.map((word) => JSON.stringify(word)).join(' ')}`;
+  return null;
+}
+
+// Opened without waiting: a pipe or a device would hold one of the few threads of the file
+// system, and with it every later request, until something wrote to it.
+const kOpenFlags = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
+
+// Errors of the file system by their answers: a shortage passes, and the same request may be
+// answered a moment later; any other error than these is the server's own.
+const kShortages = new Set(['EMFILE', 'ENFILE', 'EAGAIN']);
+const kMissing = new Set(['ENOENT', 'ENOTDIR', 'ENAMETOOLONG', 'ELOOP']);
+const kForbidden = new Set(['EACCES', 'EPERM']);
+const kRetryAfterSeconds = 1;
+// The waits before opening again when descriptors run short: they come free as answers end.
+const kOpenRetriesMs = [10, 20, 40, 80, 160, 320, 640];
+
+// A few descriptors held on /dev/null for files to take when all the others are in use: else
+// the connections waiting for their files could hold every one, and none would be answered.
+const kReserveSize = 4;
+const reserve = [];
+
+function refillReserve() {
+  try {
+    while (reserve.length < kReserveSize) reserve.push(fs.openSync('/dev/null', fs.constants.O_RDONLY));
+  } catch {
+    // filled again when the next file is closed
+  }
+}
+
+const kFileSystem = { open: promisify(fs.open), openSync: fs.openSync };
+const fileStatus = promisify(fs.fstat);
+
+// Closed at once, and its place taken back for the reserve before a connection can take it.
+function closeFile(fd) {
+  fs.closeSync(fd);
+  refillReserve();
+}
+
+// A descriptor for the file: in a shortage, one of the reserve's, else again a moment later.
+async function openPatiently(fileSystem, file) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await fileSystem.open(file, kOpenFlags);
+    } catch (error) {
+      if (!kShortages.has(error.code)) throw error;
+      if (reserve.length > 0) {
+        fs.closeSync(reserve.pop());
+        try {
+          return fileSystem.openSync(file, kOpenFlags);
+        } catch (reserveError) {
+          refillReserve();
+          if (!kShortages.has(reserveError.code)) throw reserveError;
+        }
+      }
+      if (attempt === kOpenRetriesMs.length) throw error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, kOpenRetriesMs[attempt]));
+  }
+}
+
+// The file at a path, opened, and its status; null where the path leads out of the folder,
+// through a link or not. The status is the opened file's own, whatever the path leads to later.
+async function openInside(realRoot, file, fileSystem) {
+  const real = await fs.promises.realpath(file);
+  if (!real.startsWith(realRoot.endsWith(path.sep) ? realRoot : realRoot + path.sep)) return null;
+  const fd = await openPatiently(fileSystem, real);
+  try {
+    return { fd, status: await fileStatus(fd, { bigint: true }) };
+  } catch (error) {
+    closeFile(fd);
+    throw error;
+  }
+}
+
+// A version of the file for caches, changed by any write to it.
+function tagOf(status) {
+  return `W/"${status.size.toString(16)}-${status.mtimeNs.toString(16)}"`;
+}
+
+// Whether the copy a client revalidates is the file's version: its tags decide where it sends
+// them, else its date, which has whole seconds.
+function unchanged(headers, tag, modifiedMs) {
+  const tags = headers['if-none-match'];
+  if (tags !== undefined) {
+    const opaque = (each) => each.trim().replace(/^W\//, '');
+    return tags.trim() === '*' || tags.split(',').some((each) => opaque(each) === opaque(tag));
+  }
+  const since = Date.parse(headers['if-modified-since'] ?? '');
+  return Number.isFinite(since) && Math.floor(modifiedMs / 1000) * 1000 <= since;
+}
+
+// The file's descriptor is closed by the stream once no read is pending, and the same way as
+// every other.
+const kStreamFileSystem = {
+  open: fs.open, read: fs.read,
+  close: (fd, done) => {
+    closeFile(fd);
+    done(null);
+  },
+};
+
+const kAllowed = 'GET, HEAD, OPTIONS';
+// On every answer: a browser takes each file for the type it is sent as, never guessing.
+const kEveryAnswer = { 'X-Content-Type-Options': 'nosniff' };
+
+function answerText(response, status, text, headers = {}) {
+  response.writeHead(status, {
+    ...kEveryAnswer, 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text),
+    ...headers,
+  });
+  response.end(text);
+}
+
+function answerError(response, error) {
+  if (kShortages.has(error.code)) {
+    answerText(response, 503, 'too busy for now: try again\n', { 'Retry-After': String(kRetryAfterSeconds) });
+  } else if (kMissing.has(error.code)) {
+    answerText(response, 404, 'not found\n');
+  } else if (kForbidden.has(error.code)) {
+    answerText(response, 403, 'not readable\n');
+  } else {
+    console.error(`serve: ${error.message}`);
+    answerText(response, 500, 'could not read the file\n');
+  }
+}
+
+// The server of a folder. `fileSystem` opens files as fs.open and fs.openSync do, the first
+// giving a promise: tests put errors there.
+export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
   const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const file = fileOf(root, request.url);
-    if (file === null || (request.method !== 'GET' && request.method !== 'HEAD')) {
-      response.writeHead(file === null ? 404 : 405).end();
+  const realRoot = fs.realpathSync(root);
+  refillReserve();
+  const answer = async (request, response) => {
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, { ...kEveryAnswer, Allow: kAllowed }).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-        return;
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      answerText(response, 405, 'only GET, HEAD and OPTIONS\n', { Allow: kAllowed });
+      return;
+    }
+    const file = fileOf(root, request.url);
+    let opened = null;
+    try {
+      opened = file === null ? null : await openInside(realRoot, file, fileSystem);
+    } catch (error) {
+      answerError(response, error);
+      return;
+    }
+    if (opened === null || !opened.status.isFile()) {
+      if (opened !== null) closeFile(opened.fd);
+      if (opened?.status.isDirectory()) {
+        // relative, so that no name of the folder's can be taken for another site or a scheme
+        const { pathname, search } = new URL(request.url, 'http://localhost');
+        const location = `./${pathname.slice(pathname.lastIndexOf('/') + 1)}/${search}`;
+        answerText(response, 301, `moved to ${location}\n`, { Location: location });
+      } else {
+        answerText(response, 404, 'not found\n');
       }
-      response.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      response.end(request.method === 'HEAD' ? undefined : data);
+      return;
+    }
+    const { fd, status } = opened;
+    const modifiedMs = Number(status.mtimeMs);
+    const version = {
+      'Cache-Control': 'no-cache', ETag: tagOf(status), 'Last-Modified': new Date(modifiedMs).toUTCString(),
+    };
+    if (unchanged(request.headers, version.ETag, modifiedMs)) {
+      closeFile(fd);
+      response.writeHead(304, { ...kEveryAnswer, ...version }).end();
+      return;
+    }
+    response.writeHead(200, {
+      ...kEveryAnswer, ...version, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': String(status.size),
+    });
+    if (request.method === 'HEAD' || status.size === 0n) {
+      closeFile(fd);
+      response.end();
+      return;
+    }
+    // no more than the length sent, should the file grow meanwhile
+    const body = fs.createReadStream(null, { fd, start: 0, end: Number(status.size) - 1, fs: kStreamFileSystem });
+    pipeline(body, response, (error) => {
+      if (error && error.code !== 'ERR_STREAM_PREMATURE_CLOSE') console.error(`serve: ${file}: ${error.message}`);
+    });
+  };
+  const server = http.createServer((request, response) => {
+    answer(request, response).catch((error) => {
+      console.error(`serve: ${request.url}: ${error.stack}`);
+      if (response.headersSent) response.destroy();
+      else answerText(response, 500, 'the server failed\n');
     });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, '127.0.0.1', () => {
+      // Once listening, a connection that could not be taken (no descriptor left) is the
+      // client's loss only: the server goes on.
+      server.off('error', reject);
+      server.on('error', (error) => console.error(`serve: ${error.message}`));
+      resolve(server);
+    });
   });
 }
 
@@ -62,14 +260,16 @@ function startedAsProgram() {
 }
 
 if (startedAsProgram()) {
-  const [folder, port] = process.argv.slice(2);
-  if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-    console.error('usage: node serve.mjs SITE_FOLDER [PORT] (the folder with index.html)');
+  const [folder, port, ...extra] = process.argv.slice(2);
+  const mistake = mistakeOf(folder, port, extra);
+  if (mistake !== null) {
+    console.error(`serve: ${mistake}\n${kUsage}`);
     process.exit(2);
   }
   try {
-    const server = await serve(folder, Number(port || 0));
+    const server = await serve(folder, portOf(port));
     console.log(`http://127.0.0.1:${server.address().port}/`);
+    console.log('Ctrl+C stops the server.');
   } catch (error) {
     console.error(`serve: ${error.message}`);
     process.exit(1);
