@@ -14,7 +14,7 @@ const webDir = fileURLToPath(new URL('../../web/', import.meta.url));
 // The first line the server prints, with the server still running; a server that ends
 // first fails the case.
 function startServer(script, site) {
-  const child = spawn(process.execPath, [script, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(process.execPath, [script, site], { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     let output = '';
     let errors = '';
