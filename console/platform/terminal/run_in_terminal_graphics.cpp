@@ -90,6 +90,8 @@ int run_in_terminal_graphics(std::string_view module_name,
   const std::string name(module_name);
   if (!standard_streams_are_terminal(name)) return 1;
   return run_reporting_failures(name, [&] {
+    // A terminal that cannot be used is told so at once, not asked about pictures first.
+    TerminalSession::refuse_unusable();
     const Choice choice = choose_way(forced_way);
     TerminalSession session(terminal::picture_removal(choice.way));
     terminal::PictureShow pictures(

@@ -128,8 +128,7 @@ TerminalSession::TerminalSession(std::string picture_removal)
     : signals_(STDIN_FILENO, STDOUT_FILENO), picture_removal_(std::move(picture_removal)) {
   std::setlocale(LC_ALL, "");
   unicode_ = locale_is_utf8();
-  // Asked first on its own: a failing newterm keeps memory that can never be freed.
-  if (!terminal::terminfo_knows_terminal()) throw unusable_terminal("");
+  refuse_unusable();
   // The measured size, not LINES and COLUMNS left over from elsewhere: they are set from it.
   use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
@@ -161,6 +160,16 @@ TerminalSession::TerminalSession(std::string picture_removal)
               static_cast<short>(background));
   });
   signals_.arm(picture_removal_ + reset_text());
+}
+
+// Asked on its own, before curses: a failing newterm keeps memory that can never be freed.
+void TerminalSession::refuse_unusable() {
+  switch (terminal::terminfo_verdict()) {
+    case terminal::TerminfoVerdict::kUnknown: throw unusable_terminal("");
+    case terminal::TerminfoVerdict::kCannotMoveCursor:
+      throw unusable_terminal(": it cannot move the cursor");
+    case terminal::TerminfoVerdict::kUsable: break;
+  }
 }
 
 TerminalSession::~TerminalSession() {

@@ -43,6 +43,9 @@ class TerminalSession {
   explicit TerminalSession(std::string picture_removal = "");
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
+  // Throws what the constructor throws for a terminal it cannot use, writing nothing: for
+  // whoever writes to the terminal before the session.
+  static void refuse_unusable();
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   // Back to the shell's terminal modes for good, but without echo until the session ends,
