@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,12 @@ void add_common_key_sequences() {
   }
 }
 
+// Set by the SIGCONT handler: the process was stopped (Ctrl+Z) and goes on. Curses draws its
+// own screen again; the pictures, which it does not know of, are the presenter's to send.
+volatile std::sig_atomic_t g_continued = 0;
+
+extern "C" void note_continued(int) { g_continued = 1; }
+
 // Bytes for the terminal that curses does not know of (pictures and their removal), after
 // everything curses has written.
 void write_past_curses(std::string_view bytes) {
@@ -160,6 +167,12 @@ TerminalSession::TerminalSession(std::string picture_removal)
               static_cast<short>(background));
   });
   signals_.arm(picture_removal_ + reset_text());
+  struct sigaction continued {};
+  continued.sa_handler = note_continued;
+  sigemptyset(&continued.sa_mask);
+  continued.sa_flags = SA_RESTART;  // the wait for keys is interrupted all the same
+  sigaction(SIGCONT, &continued, &previous_continue_);
+  continue_handled_ = true;
 }
 
 // Asked on its own, before curses: a failing newterm keeps memory that can never be freed.
@@ -173,6 +186,7 @@ void TerminalSession::refuse_unusable() {
 }
 
 TerminalSession::~TerminalSession() {
+  if (continue_handled_) sigaction(SIGCONT, &previous_continue_, nullptr);
   leave();
   if (screen_ != nullptr) delscreen(screen_);
   if (shell_modes_) tcsetattr(STDIN_FILENO, TCSANOW, shell_modes_.get());
@@ -374,6 +388,13 @@ void TerminalPresenter::set_cursor_visibility(int visibility) {
 // Takes every key curses can give without waiting, leaving its own buffer empty.
 void TerminalPresenter::take_input() {
   if (!session_.active()) return;
+  if (g_continued != 0) {
+    g_continued = 0;
+    if (pictures_on_screen_) {
+      redraw_all_ = true;
+      draw();
+    }
+  }
   wtimeout(stdscr, 0);
   wint_t code = 0;
   int result = wget_wch(stdscr, &code);

@@ -11,6 +11,8 @@
 // Once left, curses mode is not resumed.
 #pragma once
 
+#include <signal.h>
+
 #include <array>
 #include <chrono>
 #include <deque>
@@ -60,6 +62,8 @@ class TerminalSession {
   ::screen* screen_ = nullptr;
   std::string picture_removal_;
   std::unique_ptr<::termios> shell_modes_;  // set once left
+  struct sigaction previous_continue_ {};
+  bool continue_handled_ = false;
   bool active_ = false;
   bool unicode_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;

@@ -1,7 +1,7 @@
-// morav in terminals that tell sizes in pixels no terminal has: far too many (a picture of
-// gigabytes), or fewer pixels than cells (a picture of nothing). Such a size is not believed:
-// the chart comes as characters, or, after a resize mid-run, as the picture it was.
-#include <gtest/gtest.h>
+// morav's pictures on pseudo-terminals. Sizes in pixels no terminal has: far too many (a
+// picture of gigabytes), or fewer pixels than cells (a picture of nothing), are not believed:
+// the chart comes as characters, or, after a resize mid-run, as the picture it was. After a
+// stop and continue the pictures come again at once.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -96,6 +96,26 @@ TEST_F(MoravInTerminal, AResizeToAnAbsurdSizeInPixelsKeepsThePicture) {
     const int status = morav.end();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
         << c.way << ": status " << status;
+  }
+}
+
+TEST_F(MoravInTerminal, PicturesComeAgainAtOnceAfterAStopAndContinue) {
+  struct Case {
+    const char* way;
+    std::string_view picture;
+  };
+  const Case cases[] = {{"sixel", kSixelStart}, {"kitty", kKittyPicture}, {"text", kHalfBlock}};
+  for (const Case& c : cases) {
+    ProgramOnTerminal morav({MORAV_PROGRAM, "--terminal"}, {25, 80, 720, 450},
+                            [&] { prepare_morav(c.way); });
+    ASSERT_TRUE(morav.started());
+    ASSERT_TRUE(morav.wait_for(c.picture, 20s)) << c.way << ": no picture at first";
+    morav.wait_until_quiet(300ms);
+    const std::size_t before = morav.shown().size();
+    morav.send(SIGSTOP);
+    morav.send(SIGCONT);
+    EXPECT_TRUE(morav.wait_for(c.picture, 5s, before)) << c.way << ": no picture after";
+    morav.end();
   }
 }
 
