@@ -4,6 +4,7 @@
 // stop and continue the pictures come again at once.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -26,18 +27,36 @@ constexpr rlim_t kMemoryLimit = rlim_t{1} << 30;
 
 // Before the program starts: its pictures in the current folder (the scratch folder), the
 // environment of a terminal session with `way` forced, and its memory bounded.
-void prepare_morav(const char* way) {
+void prepare_morav(const char* way, const char* term = "xterm") {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("TMUX");
   unsetenv("STY");
-  setenv("TERM", "xterm", 1);
+  setenv("TERM", term, 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   setenv("MORAV_GRAPHICS", way, 1);
 #if !defined(__SANITIZE_ADDRESS__)
   const rlimit memory{kMemoryLimit, kMemoryLimit};
   setrlimit(RLIMIT_AS, &memory);
 #endif
+}
+
+// Whether any SGR sequence in `shown` sets a colour (30..49, 90..107).
+bool sets_a_colour(std::string_view shown) {
+  for (std::size_t at = shown.find("\x1b["); at != std::string_view::npos;
+       at = shown.find("\x1b[", at + 2)) {
+    const std::size_t end = shown.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string_view::npos || shown[end] != 'm') continue;
+    const std::string_view parameters = shown.substr(at + 2, end - at - 2);
+    std::size_t from = 0;
+    while (from <= parameters.size()) {
+      const std::size_t semicolon = std::min(parameters.find(';', from), parameters.size());
+      const int number = std::atoi(std::string(parameters.substr(from, semicolon - from)).c_str());
+      if ((number >= 30 && number <= 49) || (number >= 90 && number <= 107)) return true;
+      from = semicolon + 1;
+    }
+  }
+  return false;
 }
 
 // What a program wrote last, its fatal message if any.
@@ -117,6 +136,15 @@ TEST_F(MoravInTerminal, PicturesComeAgainAtOnceAfterAStopAndContinue) {
     EXPECT_TRUE(morav.wait_for(c.picture, 5s, before)) << c.way << ": no picture after";
     morav.end();
   }
+}
+
+TEST_F(MoravInTerminal, ATerminalWithoutColoursGetsPicturesWithoutColourCodes) {
+  ProgramOnTerminal morav({MORAV_PROGRAM, "--terminal"}, {25, 80, 0, 0},
+                          [] { prepare_morav("text", "vt100"); });
+  ASSERT_TRUE(morav.started());
+  EXPECT_TRUE(morav.wait_for("\u2588", 20s)) << "no picture";
+  morav.end();
+  EXPECT_FALSE(sets_a_colour(morav.shown()));
 }
 
 }  // namespace
