@@ -17,6 +17,7 @@
 #include <ctime>
 #include <cwchar>
 #include <stdexcept>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/errors.h"
@@ -37,6 +38,8 @@ using terminal::Placement;
 // Short enough not to be felt as a delay after Esc, long enough for a key's escape
 // sequence to arrive in one piece over a slow link.
 constexpr int kEscapeDelayMs = 25;
+// The longest pause within a reply of the terminal that is still taken as one.
+constexpr int kReplyPauseMs = 50;
 
 std::string capability(const char* name) {
   const char* text = tigetstr(name);
@@ -425,19 +428,38 @@ void TerminalPresenter::take_key(int result, unsigned code) {
   if (!text.empty()) keys_.push_back(std::move(text));
 }
 
-// Curses has already waited the escape delay, so a letter sent with the Esc is buffered.
+// Curses has already waited the escape delay, so a letter sent with the Esc is buffered; so
+// is the rest of a reply of the terminal (one that came late, or unasked), which curses
+// knows nothing of and hands on character by character. A reply is no key.
 void TerminalPresenter::take_escape() {
   wint_t code = 0;
-  const int result = wget_wch(stdscr, &code);
-  if (result == OK) {
-    std::string alt = terminal::alt_key_text(static_cast<char32_t>(code));
-    if (!alt.empty()) {
-      keys_.push_back(std::move(alt));
-      return;
+  int result = wget_wch(stdscr, &code);
+  std::string sequence{'\x1b'};
+  std::vector<std::pair<int, wint_t>> after;  // what came after the first character
+  if (result == OK && code < 0x80) {
+    sequence += static_cast<char>(code);
+    // A terminal writes its reply at once: a pause means keys after all.
+    wtimeout(stdscr, kReplyPauseMs);
+    while (terminal::reply_form(sequence) == terminal::ReplyForm::kBegun) {
+      wint_t next = 0;
+      const int got = wget_wch(stdscr, &next);
+      if (got == ERR) break;
+      after.emplace_back(got, next);
+      if (got != OK || next >= 0x80) break;
+      sequence += static_cast<char>(next);
     }
+    wtimeout(stdscr, 0);
+    if (terminal::reply_form(sequence) == terminal::ReplyForm::kWhole) return;
   }
-  keys_.push_back(keys::kEscape);
-  if (result != ERR) take_key(result, static_cast<unsigned>(code));
+  std::string alt =
+      result == OK ? terminal::alt_key_text(static_cast<char32_t>(code)) : std::string();
+  if (!alt.empty()) {
+    keys_.push_back(std::move(alt));
+  } else {
+    keys_.push_back(keys::kEscape);
+    if (result != ERR) take_key(result, static_cast<unsigned>(code));
+  }
+  for (const auto& [got, next] : after) take_key(got, static_cast<unsigned>(next));
 }
 
 std::string TerminalPresenter::read_key() {
