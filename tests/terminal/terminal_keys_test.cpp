@@ -96,8 +96,9 @@ TEST(TerminalKeys, KeysTypedAheadKeepTheirCharactersAndDropEscapeSequences) {
       {"a\x1b]11;rgb:0000/0000/0000\ab", InputEncoding::kUtf8, {"a", "b"}},
       {"\x1b_Gi=7;OK\x1b\\c", InputEncoding::kUtf8, {"c"}},
       {"\x1bP" + std::string(300, 'x') + "\x1b\\d", InputEncoding::kBytes, {"d"}},
-      {"\x1b_Gi=31\x1b[A\re", InputEncoding::kUtf8, {"\r", "e"}},  // broken off by ESC
-      {"\x1bPq\rf", InputEncoding::kUtf8, {"\r", "f"}},            // by a control
+      {"\x1b_Gi=31\x1b[A\re", InputEncoding::kUtf8, {"\r", "e"}},     // broken off by ESC
+      {"\x1bPq\rf", InputEncoding::kUtf8, {"\r", "f"}},               // by a control
+      {"\x1b[6;1\r\x1b[?62;4cg", InputEncoding::kUtf8, {"\r", "g"}},  // a cut reply
   };
   for (const auto& [bytes, encoding, expected] : cases) {
     EXPECT_EQ(key_texts_typed_ahead(bytes, encoding), expected) << bytes;

@@ -142,9 +142,10 @@ std::vector<std::string> key_texts_typed_ahead(std::string_view bytes, InputEnco
       if (at < bytes.size() && begins_string(bytes[at])) {
         at = past_string(bytes, at + 1);
       } else if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
+        // Its parameters, then its final byte; anything else ends it and is a key.
         ++at;
-        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7E)) ++at;
-        ++at;
+        while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) ++at;
+        if (at < bytes.size() && bytes[at] >= 0x40 && bytes[at] <= 0x7E) ++at;
       }
       continue;
     }
