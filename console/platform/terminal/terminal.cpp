@@ -116,8 +116,8 @@ void add_common_key_sequences() {
   }
 }
 
-// Set by the SIGCONT handler: the process was stopped (Ctrl+Z) and goes on. Curses draws its
-// own screen again; the pictures, which it does not know of, are the presenter's to send.
+// Set by the SIGCONT handler: the process was stopped (SIGTSTP, SIGSTOP) and goes on. Curses draws
+// its own screen again; the pictures, which it does not know of, are the presenter's to send.
 volatile std::sig_atomic_t g_continued = 0;
 
 extern "C" void note_continued(int) { g_continued = 1; }
@@ -433,7 +433,7 @@ void TerminalPresenter::take_key(int result, unsigned code) {
 // knows nothing of and hands on character by character. A reply is no key.
 void TerminalPresenter::take_escape() {
   wint_t code = 0;
-  int result = wget_wch(stdscr, &code);
+  const int result = wget_wch(stdscr, &code);
   std::string sequence{'\x1b'};
   std::vector<std::pair<int, wint_t>> after;  // what came after the first character
   if (result == OK && code < 0x80) {

@@ -70,8 +70,9 @@ class TerminalSession {
 };
 
 // With pictures, the graphics pages are shown through them (at most about 30 pictures a
-// second while the program is busy, the latest always before it waits); without, a terminal
-// has no pixels and always shows the text screen.
+// second while the program is busy, the latest always before it waits, and again at once
+// when the process continues after a stop); without, a terminal has no pixels and always
+// shows the text screen. A reply of the terminal among the keys is dropped.
 class TerminalPresenter final : public Presenter, public Keyboard {
  public:
   explicit TerminalPresenter(TerminalSession& session,
