@@ -2,7 +2,9 @@
 // answers do not depend on where the bytes were cut; what is typed is the input's bytes in
 // their order, less whole replies; a reply begun holds at most kLongestReply bytes; and
 // after any bytes a line end and a whole reply are still understood. Input: the bytes, and
-// the same bytes tell the pieces' lengths (1 + byte % 16 at the start of each piece).
+// the same bytes tell the pieces' lengths (1 + byte % 16 at the start of each piece). The
+// keys made of what is typed: a line end ends whatever was begun, and a whole reply after it
+// is no key.
 #include "console/platform/terminal/terminal_replies.h"
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "console/platform/terminal/terminal_keys.h"
 
 namespace {
 
@@ -77,5 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   then_a_reply.take("\r\x1b[6;7;5t");
   if (then_a_reply.answers().cell != console::terminal::CellSize{5, 7}) std::abort();
   if (!then_a_reply.answers().typed.ends_with('\r')) std::abort();
+
+  using console::terminal::InputEncoding;
+  using console::terminal::key_texts_typed_ahead;
+  const std::string typed = answers.typed + "\r";
+  auto keys = key_texts_typed_ahead(typed, InputEncoding::kBytes);
+  keys.push_back("z");
+  if (key_texts_typed_ahead(typed + "\x1b[?62;4c\x1bP1$r0m\x1b\\z", InputEncoding::kBytes) != keys)
+    std::abort();
+  for (std::size_t at = input.find('\x1b'); at != std::string_view::npos;
+       at = input.find('\x1b', at + 1)) {
+    const std::string_view text = input.substr(at, 64);
+    if (console::terminal::reply_form(text) == console::terminal::ReplyForm::kWhole &&
+        text.find_first_of("ct\a\\", text.size() - 1) == std::string_view::npos)
+      std::abort();
+  }
   return 0;
 }

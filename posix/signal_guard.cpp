@@ -13,9 +13,6 @@
 namespace posix {
 namespace {
 
-constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,
-                              SIGFPE,  SIGILL, SIGABRT, SIGXFSZ, SIGXCPU};
-
 // Everything the handler reads is prepared before the handlers are installed.
 struct SavedTerminal {
   int input_fd = -1;
@@ -25,7 +22,8 @@ struct SavedTerminal {
   std::array<char, 256> reset{};
   std::atomic<std::size_t> reset_length{0};
   std::atomic<bool> armed{false};
-  std::array<struct sigaction, kSignals.size()> previous{};
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> replaced{};
 };
 SavedTerminal saved;
 
@@ -44,6 +42,25 @@ extern "C" void on_fatal_signal(int number) {
 
 }  // namespace
 
+bool ends_process_by_default(int number) {
+  switch (number) {
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    // These stop the process; curses gives the terminal back for SIGTSTP itself.
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGKILL:  // cannot be caught
+      return false;
+    default: break;
+  }
+  // Between the classic signals and SIGRTMIN lie the C library's own.
+  return (number > 0 && number < 32) || (number >= SIGRTMIN && number <= SIGRTMAX);
+}
+
 SignalGuard::SignalGuard(int input_fd, int output_fd) {
   saved.input_fd = input_fd;
   saved.output_fd = output_fd;
@@ -59,9 +76,12 @@ void SignalGuard::arm(std::string_view reset_text) {
   action.sa_handler = on_fatal_signal;
   sigfillset(&action.sa_mask);  // no second signal in the middle of the reset
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    sigaction(kSignals[i], nullptr, &saved.previous[i]);
-    if (saved.previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  for (int number = 1; number < NSIG; ++number) {
+    saved.replaced[number] = false;
+    if (!ends_process_by_default(number)) continue;
+    if (sigaction(number, nullptr, &saved.previous[number]) != 0) continue;
+    if (saved.previous[number].sa_handler == SIG_IGN) continue;
+    saved.replaced[number] = sigaction(number, &action, nullptr) == 0;
   }
   installed_ = true;
 }
@@ -69,8 +89,9 @@ void SignalGuard::arm(std::string_view reset_text) {
 SignalGuard::~SignalGuard() {
   disarm();
   if (!installed_) return;
-  for (std::size_t i = 0; i < kSignals.size(); ++i)
-    sigaction(kSignals[i], &saved.previous[i], nullptr);
+  for (int number = 1; number < NSIG; ++number) {
+    if (saved.replaced[number]) sigaction(number, &saved.previous[number], nullptr);
+  }
 }
 
 void SignalGuard::disarm() { saved.armed = false; }

@@ -35,7 +35,9 @@ bool echoes_and_edits(int terminal) {
 }
 
 TEST(AskedTerminal, ASignalWhileAskingGivesTheModesBack) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+        SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP, SIGPIPE, SIGRTMIN}) {
     int terminal = -1;
     const pid_t child = start_morav(terminal);
     ASSERT_GT(child, 0);

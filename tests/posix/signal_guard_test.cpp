@@ -64,11 +64,17 @@ TEST_P(EndingSignals, GiveTheTerminalBackAndStillEndTheProgramBySignal) {
   EXPECT_EQ(shown(), "RESET");
 }
 
+// Every signal whose default action ends the process: from outside, crashes, limits, and
+// the real-time ones.
 INSTANTIATE_TEST_SUITE_P(FromOutsideAndCrashes, EndingSignals,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS,
-                                           SIGFPE, SIGILL, SIGABRT, SIGXFSZ, SIGXCPU),
+                                           SIGFPE, SIGILL, SIGABRT, SIGXFSZ, SIGXCPU, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                                           SIGSTKFLT, SIGSYS, SIGTRAP, SIGPIPE, SIGRTMIN, SIGRTMAX),
                          [](const ::testing::TestParamInfo<int>& signal) {
-                           return std::string(sigabbrev_np(signal.param));
+                           const char* name = sigabbrev_np(signal.param);
+                           return name != nullptr ? std::string(name)
+                                                  : "RT" + std::to_string(signal.param);
                          });
 
 TEST_F(GuardedTerminal, OnceDisarmedOnlyEndsTheProgram) {

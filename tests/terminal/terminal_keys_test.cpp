@@ -79,7 +79,7 @@ TEST(TerminalKeys, AltLettersBecomeTheirScanCodes) {
 TEST(TerminalKeys, KeysTypedAheadKeepTheirCharactersAndDropEscapeSequences) {
   using Keys = std::vector<std::string>;
   const struct {
-    std::string_view bytes;
+    std::string bytes;
     InputEncoding encoding;
     Keys expected;
   } cases[] = {
@@ -91,10 +91,52 @@ TEST(TerminalKeys, KeysTypedAheadKeepTheirCharactersAndDropEscapeSequences) {
       {"\xc3", InputEncoding::kUtf8, {}},              // cut in the middle
       {"\xe9", InputEncoding::kBytes, {"\x82"}},       // é as one byte
       {"", InputEncoding::kUtf8, {}},
+      // Replies that were no answer to the questions, long ones too, among keys
+      {"a\x1bP1$r0m\x1b\\b", InputEncoding::kUtf8, {"a", "b"}},
+      {"a\x1b]11;rgb:0000/0000/0000\ab", InputEncoding::kUtf8, {"a", "b"}},
+      {"\x1b_Gi=7;OK\x1b\\c", InputEncoding::kUtf8, {"c"}},
+      {"\x1bP" + std::string(300, 'x') + "\x1b\\d", InputEncoding::kBytes, {"d"}},
+      {"\x1b_Gi=31\x1b[A\re", InputEncoding::kUtf8, {"\r", "e"}},     // broken off by ESC
+      {"\x1bPq\rf", InputEncoding::kUtf8, {"\r", "f"}},               // by a control
+      {"\x1b[6;1\r\x1b[?62;4cg", InputEncoding::kUtf8, {"\r", "g"}},  // a cut reply
   };
   for (const auto& [bytes, encoding, expected] : cases) {
     EXPECT_EQ(key_texts_typed_ahead(bytes, encoding), expected) << bytes;
   }
+}
+
+TEST(TerminalKeys, RepliesAreToldFromKeysByTheirForm) {
+  const struct {
+    std::string_view text;
+    ReplyForm form;
+  } cases[] = {
+      {"\x1b[?62;4c", ReplyForm::kWhole},  // device attributes
+      {"\x1b[?62;4", ReplyForm::kBegun},
+      {"\x1b[4;396;639t", ReplyForm::kWhole},  // window reports
+      {"\x1b[6;18;9t", ReplyForm::kWhole},
+      {"\x1b_Gi=31;OK\x1b\\", ReplyForm::kWhole},  // APC
+      {"\x1b_Gi=31;OK\x1b", ReplyForm::kBegun},
+      {"\x1bP1$r0m\x1b\\", ReplyForm::kWhole},              // DCS
+      {"\x1b]11;rgb:0000/0000/0000\a", ReplyForm::kWhole},  // OSC ended by BEL
+      {"\x1bP", ReplyForm::kBegun},
+      {"\x1b[", ReplyForm::kBegun},
+      {"\x1b", ReplyForm::kBegun},
+      {"\x1b[62c", ReplyForm::kNone},  // a key's form, or another sequence
+      {"\x1b[A", ReplyForm::kNone},
+      {"\x1b[5~", ReplyForm::kNone},
+      {"\x1b[?62;4cx", ReplyForm::kNone},
+      {"\x1bOP", ReplyForm::kNone},
+      {"\x1b"
+       "a",
+       ReplyForm::kNone},  // Alt+A
+      {"\x1bPq\r", ReplyForm::kNone},
+      {"\x1b_G\x1b[", ReplyForm::kNone},
+      {"\x1b]0;t\ax", ReplyForm::kNone},
+      {"a", ReplyForm::kNone},
+      {"", ReplyForm::kNone},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(reply_form(text), form) << text.substr(1);
+  EXPECT_EQ(reply_form("\x1bP" + std::string(5000, 'x')), ReplyForm::kBegun);
 }
 
 }  // namespace

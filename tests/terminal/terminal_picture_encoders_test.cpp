@@ -416,5 +416,47 @@ TEST(PictureEncoders, TextDrawnOutsideTheGridIsReadAsCharactersWhenPrintableAsci
   EXPECT_EQ(cells[1].character, U'\u2580');
 }
 
+TEST(PictureEncoders, ATerminalWithoutColoursGetsNoColourCodes) {
+  // Line 1: blocks drawn in their upper half, lower half, both and neither; a white A on
+  // black; a space on blue (a pixel block where the locale has no half blocks).
+  auto cells = black_cells();
+  cells[80] = CharacterCell{U'\u2580', 4, 0};
+  cells[81] = CharacterCell{U'\u2580', 0, 1};
+  cells[82] = CharacterCell{U'\u2580', 15, 1};
+  cells[83] = CharacterCell{U'\u2580', 0, 0};
+  cells[84] = CharacterCell{U'A', 15, 0};
+  cells[85] = CharacterCell{U' ', 1, 1};
+  EXPECT_EQ(character_line(cells, 1, kStandard, ColourDepth::kNone),
+            "\u2580\u2584\u2588 A\x1b[7m \x1b[27m" + std::string(74, ' ') + "\x1b[0m");
+  // A palette that shows colour 4 as colour 0 does: nothing drawn there.
+  Palette palette = kStandardPalette;
+  palette[4] = palette[0];
+  EXPECT_EQ(character_line(cells, 1, colours_of(palette), ColourDepth::kNone).substr(0, 4),
+            " \u2584");
+}
+
+TEST(PictureEncoders, TheColourDepthFollowsTerminfoThenTheColoursAndColorterm) {
+  struct Case {
+    ColourMode mode;
+    int colours;
+    std::string_view colour_term;
+    ColourDepth depth;
+  };
+  const Case cases[] = {
+      {ColourMode::kNone, 0, "", ColourDepth::kNone},  // vt100
+      {ColourMode::kNone, 0, "truecolor", ColourDepth::kNone},
+      {ColourMode::kEight, 8, "", ColourDepth::k16},
+      {ColourMode::kSixteen, 16, "", ColourDepth::k16},
+      {ColourMode::kSixteen, 256, "", ColourDepth::k256},
+      {ColourMode::kSixteen, 256, "truecolor", ColourDepth::kDirect},
+      {ColourMode::kSixteen, 16, "24bit", ColourDepth::kDirect},
+      {ColourMode::kSixteen, 256, "yes", ColourDepth::k256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colour_depth_for(c.mode, c.colours, c.colour_term), c.depth)
+        << static_cast<int>(c.mode) << " " << c.colours << " " << c.colour_term;
+  }
+}
+
 }  // namespace
 }  // namespace console::terminal

@@ -46,7 +46,13 @@ class PseudoTerminal : public ::testing::Test {
   // The terminal: reads the questions, notes the program's modes meanwhile, then sends
   // `pieces` with `pause` before each.
   void play_terminal(std::vector<std::string> pieces, std::chrono::milliseconds pause) {
-    player_ = std::thread([this, pieces = std::move(pieces), pause] {
+    std::vector<std::pair<std::chrono::milliseconds, std::string>> paused;
+    for (std::string& piece : pieces) paused.emplace_back(pause, std::move(piece));
+    play_terminal(std::move(paused));
+  }
+  // The same with a pause of its own before each piece.
+  void play_terminal(std::vector<std::pair<std::chrono::milliseconds, std::string>> pieces) {
+    player_ = std::thread([this, pieces = std::move(pieces)] {
       const std::string expected = terminal_questions();
       while (questions_.size() < expected.size()) {
         pollfd wanted{terminal_, POLLIN, 0};
@@ -57,7 +63,7 @@ class PseudoTerminal : public ::testing::Test {
         questions_.append(bytes, static_cast<std::size_t>(count));
       }
       tcgetattr(program_, &modes_while_asking_);
-      for (const std::string& piece : pieces) {
+      for (const auto& [pause, piece] : pieces) {
         std::this_thread::sleep_for(pause);
         if (write(terminal_, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) {
           return;
@@ -129,6 +135,15 @@ TEST_F(PseudoTerminal, AnAnswerBegunButUnfinishedAtTheLimitIsTyped) {
   EXPECT_FALSE(answers.answered);
   EXPECT_EQ(answers.cell, std::nullopt);
   EXPECT_EQ(answers.typed, "\x1b[6;18");
+  expect_modes_given_back();
+}
+
+TEST_F(PseudoTerminal, AReplyCutByTheLimitIsReadToItsEnd) {
+  play_terminal({{0ms, "a\x1b[?62"}, {600ms, ";4cb"}});
+  const TerminalAnswers answers = ask_terminal(program_, program_, 300ms);
+  EXPECT_TRUE(answers.answered);
+  EXPECT_TRUE(answers.sixel);
+  EXPECT_EQ(answers.typed, "ab");  // keys around it, the one after it read with its end
   expect_modes_given_back();
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/terminal/terminal_picture_show.h"
+
 namespace console::terminal {
 
 std::ostream& operator<<(std::ostream& out, const CellSize& size) {
@@ -192,6 +194,30 @@ TEST(TerminalReplies, CellSizeIsTheCellReplyElseTheTextAreaShared) {
     answers.text_area = c.text_area;
     answers.cell = c.cell;
     EXPECT_EQ(cell_size_of(answers, c.lines, c.columns), c.size) << c.lines << "x" << c.columns;
+  }
+}
+
+TEST(TerminalReplies, ASizeInPixelsFromTheKernelIsBoundedAsTheRepliesAre) {
+  struct Case {
+    TerminalSize size;
+    std::optional<CellSize> cell;
+  };
+  const Case cases[] = {
+      {{25, 80, 720, 450}, CellSize{9, 18}},
+      {{25, 80, 16384, 6375}, CellSize{204, 255}},  // the largest believed
+      {{25, 80, 0, 0}, std::nullopt},               // untold
+      {{25, 80, 40, 20}, std::nullopt},             // fewer pixels than cells
+      {{25, 80, 79, 450}, std::nullopt},
+      {{25, 80, 65535, 65535}, std::nullopt},
+      {{25, 80, 30000, 30000}, std::nullopt},
+      {{25, 80, 16385, 450}, std::nullopt},  // a text area past any screen's
+      {{1, 80, 720, 256}, std::nullopt},     // a cell past any terminal's
+      {{0, 0, 720, 450}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cell_of_pixels(c.size), c.cell)
+        << c.size.lines << "x" << c.size.columns << " cells, " << c.size.pixel_width << "x"
+        << c.size.pixel_height << " pixels";
   }
 }
 

@@ -76,10 +76,10 @@ Choice choose_way(const std::optional<std::string>& forced_way) {
   return choice;
 }
 
-terminal::ColourDepth colour_depth() {
-  const std::optional<std::string> colour_term = variable("COLORTERM");
-  if (colour_term == "truecolor" || colour_term == "24bit") return terminal::ColourDepth::kDirect;
-  return COLORS >= 256 ? terminal::ColourDepth::k256 : terminal::ColourDepth::k16;
+// As the text screen's colours, terminfo decides whether there are any.
+terminal::ColourDepth colour_depth(const TerminalSession& session) {
+  return terminal::colour_depth_for(session.colour_mode(), COLORS,
+                                    variable("COLORTERM").value_or(""));
 }
 
 }  // namespace
@@ -90,10 +90,12 @@ int run_in_terminal_graphics(std::string_view module_name,
   const std::string name(module_name);
   if (!standard_streams_are_terminal(name)) return 1;
   return run_reporting_failures(name, [&] {
+    // A terminal that cannot be used is told so at once, not asked about pictures first.
+    TerminalSession::refuse_unusable();
     const Choice choice = choose_way(forced_way);
     TerminalSession session(terminal::picture_removal(choice.way));
-    terminal::PictureShow pictures(
-        terminal::PictureSettings{choice.way, choice.cell, colour_depth(), session.unicode()});
+    terminal::PictureShow pictures(terminal::PictureSettings{
+        choice.way, choice.cell, colour_depth(session), session.unicode()});
     TerminalPresenter terminal(session, &pictures);
     terminal.take_typed_ahead(choice.typed);
     SystemMachine machine;

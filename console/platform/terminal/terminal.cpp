@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <stdexcept>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/errors.h"
@@ -36,6 +38,8 @@ using terminal::Placement;
 // Short enough not to be felt as a delay after Esc, long enough for a key's escape
 // sequence to arrive in one piece over a slow link.
 constexpr int kEscapeDelayMs = 25;
+// The longest pause within a reply of the terminal that is still taken as one.
+constexpr int kReplyPauseMs = 50;
 
 std::string capability(const char* name) {
   const char* text = tigetstr(name);
@@ -112,6 +116,12 @@ void add_common_key_sequences() {
   }
 }
 
+// Set by the SIGCONT handler: the process was stopped (SIGTSTP, SIGSTOP) and goes on. Curses draws
+// its own screen again; the pictures, which it does not know of, are the presenter's to send.
+volatile std::sig_atomic_t g_continued = 0;
+
+extern "C" void note_continued(int) { g_continued = 1; }
+
 // Bytes for the terminal that curses does not know of (pictures and their removal), after
 // everything curses has written.
 void write_past_curses(std::string_view bytes) {
@@ -128,8 +138,7 @@ TerminalSession::TerminalSession(std::string picture_removal)
     : signals_(STDIN_FILENO, STDOUT_FILENO), picture_removal_(std::move(picture_removal)) {
   std::setlocale(LC_ALL, "");
   unicode_ = locale_is_utf8();
-  // Asked first on its own: a failing newterm keeps memory that can never be freed.
-  if (!terminal::terminfo_knows_terminal()) throw unusable_terminal("");
+  refuse_unusable();
   // The measured size, not LINES and COLUMNS left over from elsewhere: they are set from it.
   use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
@@ -161,9 +170,26 @@ TerminalSession::TerminalSession(std::string picture_removal)
               static_cast<short>(background));
   });
   signals_.arm(picture_removal_ + reset_text());
+  struct sigaction continued {};
+  continued.sa_handler = note_continued;
+  sigemptyset(&continued.sa_mask);
+  continued.sa_flags = SA_RESTART;  // the wait for keys is interrupted all the same
+  sigaction(SIGCONT, &continued, &previous_continue_);
+  continue_handled_ = true;
+}
+
+// Asked on its own, before curses: a failing newterm keeps memory that can never be freed.
+void TerminalSession::refuse_unusable() {
+  switch (terminal::terminfo_verdict()) {
+    case terminal::TerminfoVerdict::kUnknown: throw unusable_terminal("");
+    case terminal::TerminfoVerdict::kCannotMoveCursor:
+      throw unusable_terminal(": it cannot move the cursor");
+    case terminal::TerminfoVerdict::kUsable: break;
+  }
 }
 
 TerminalSession::~TerminalSession() {
+  if (continue_handled_) sigaction(SIGCONT, &previous_continue_, nullptr);
   leave();
   if (screen_ != nullptr) delscreen(screen_);
   if (shell_modes_) tcsetattr(STDIN_FILENO, TCSANOW, shell_modes_.get());
@@ -368,6 +394,13 @@ void TerminalPresenter::set_cursor_visibility(int visibility) {
 // Takes every key curses can give without waiting, leaving its own buffer empty.
 void TerminalPresenter::take_input() {
   if (!session_.active()) return;
+  if (g_continued != 0) {
+    g_continued = 0;
+    if (pictures_on_screen_) {
+      redraw_all_ = true;
+      draw();
+    }
+  }
   wtimeout(stdscr, 0);
   wint_t code = 0;
   int result = wget_wch(stdscr, &code);
@@ -398,19 +431,38 @@ void TerminalPresenter::take_key(int result, unsigned code) {
   if (!text.empty()) keys_.push_back(std::move(text));
 }
 
-// Curses has already waited the escape delay, so a letter sent with the Esc is buffered.
+// Curses has already waited the escape delay, so a letter sent with the Esc is buffered; so
+// is the rest of a reply of the terminal (one that came late, or unasked), which curses
+// knows nothing of and hands on character by character. A reply is no key.
 void TerminalPresenter::take_escape() {
   wint_t code = 0;
   const int result = wget_wch(stdscr, &code);
-  if (result == OK) {
-    std::string alt = terminal::alt_key_text(static_cast<char32_t>(code));
-    if (!alt.empty()) {
-      keys_.push_back(std::move(alt));
-      return;
+  std::string sequence{'\x1b'};
+  std::vector<std::pair<int, wint_t>> after;  // what came after the first character
+  if (result == OK && code < 0x80) {
+    sequence += static_cast<char>(code);
+    // A terminal writes its reply at once: a pause means keys after all.
+    wtimeout(stdscr, kReplyPauseMs);
+    while (terminal::reply_form(sequence) == terminal::ReplyForm::kBegun) {
+      wint_t next = 0;
+      const int got = wget_wch(stdscr, &next);
+      if (got == ERR) break;
+      after.emplace_back(got, next);
+      if (got != OK || next >= 0x80) break;
+      sequence += static_cast<char>(next);
     }
+    wtimeout(stdscr, 0);
+    if (terminal::reply_form(sequence) == terminal::ReplyForm::kWhole) return;
   }
-  keys_.push_back(keys::kEscape);
-  if (result != ERR) take_key(result, static_cast<unsigned>(code));
+  std::string alt =
+      result == OK ? terminal::alt_key_text(static_cast<char32_t>(code)) : std::string();
+  if (!alt.empty()) {
+    keys_.push_back(std::move(alt));
+  } else {
+    keys_.push_back(keys::kEscape);
+    if (result != ERR) take_key(result, static_cast<unsigned>(code));
+  }
+  for (const auto& [got, next] : after) take_key(got, static_cast<unsigned>(next));
 }
 
 std::string TerminalPresenter::read_key() {

@@ -11,6 +11,8 @@
 // Once left, curses mode is not resumed.
 #pragma once
 
+#include <signal.h>
+
 #include <array>
 #include <chrono>
 #include <deque>
@@ -43,6 +45,9 @@ class TerminalSession {
   explicit TerminalSession(std::string picture_removal = "");
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
+  // Throws what the constructor throws for a terminal it cannot use, writing nothing: for
+  // whoever writes to the terminal before the session.
+  static void refuse_unusable();
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   // Back to the shell's terminal modes for good, but without echo until the session ends,
@@ -57,14 +62,17 @@ class TerminalSession {
   ::screen* screen_ = nullptr;
   std::string picture_removal_;
   std::unique_ptr<::termios> shell_modes_;  // set once left
+  struct sigaction previous_continue_ {};
+  bool continue_handled_ = false;
   bool active_ = false;
   bool unicode_ = false;
   terminal::ColourMode colour_mode_ = terminal::ColourMode::kNone;
 };
 
 // With pictures, the graphics pages are shown through them (at most about 30 pictures a
-// second while the program is busy, the latest always before it waits); without, a terminal
-// has no pixels and always shows the text screen.
+// second while the program is busy, the latest always before it waits, and again at once
+// when the process continues after a stop); without, a terminal has no pixels and always
+// shows the text screen. A reply of the terminal among the keys is dropped.
 class TerminalPresenter final : public Presenter, public Keyboard {
  public:
   explicit TerminalPresenter(TerminalSession& session,

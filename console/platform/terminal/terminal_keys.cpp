@@ -42,6 +42,23 @@ constexpr std::array kNamedKeys{
     NamedKey{"kIC5", 0x92},
 };
 
+constexpr char kEscape = '\x1b';
+constexpr char kBell = '\a';
+
+bool begins_string(char byte) { return byte == 'P' || byte == ']' || byte == '_'; }
+
+bool printable(char byte) { return byte >= 0x20 && byte <= 0x7E; }
+
+// Past the string whose introducer is at `at` - 1: up to its ST or BEL, or to where something
+// other than its text comes (an ESC begins anew, a control byte is a key).
+std::size_t past_string(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && printable(bytes[at])) ++at;
+  if (at >= bytes.size()) return at;
+  if (bytes[at] == kBell) return at + 1;
+  if (bytes[at] == kEscape && at + 1 < bytes.size() && bytes[at + 1] == '\\') return at + 2;
+  return at;
+}
+
 std::optional<int> function_key_scan_code(int code) {
   const int number = code - KEY_F0;
   // xterm reports Shift+F1..F12 as F13..F24.
@@ -84,6 +101,32 @@ std::string key_text_for_character(char32_t character) {
   return "";
 }
 
+ReplyForm reply_form(std::string_view text) {
+  if (text.empty() || text[0] != kEscape) return ReplyForm::kNone;
+  if (text.size() == 1) return ReplyForm::kBegun;
+  const std::string_view rest = text.substr(2);
+  if (text[1] == '[') {
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+      const auto code = static_cast<unsigned char>(rest[at]);
+      if (code >= 0x20 && code <= 0x3F) continue;  // parameters, intermediates
+      if (at + 1 != rest.size()) return ReplyForm::kNone;
+      if (rest[at] == 't' || (rest[at] == 'c' && rest.starts_with('?'))) return ReplyForm::kWhole;
+      return ReplyForm::kNone;
+    }
+    return ReplyForm::kBegun;
+  }
+  if (!begins_string(text[1])) return ReplyForm::kNone;
+  for (std::size_t at = 0; at < rest.size(); ++at) {
+    if (printable(rest[at])) continue;
+    const bool last = at + 1 == rest.size();
+    if (rest[at] == kBell) return last ? ReplyForm::kWhole : ReplyForm::kNone;
+    if (rest[at] != kEscape) return ReplyForm::kNone;
+    if (last) return ReplyForm::kBegun;
+    return rest[at + 1] == '\\' && at + 2 == rest.size() ? ReplyForm::kWhole : ReplyForm::kNone;
+  }
+  return ReplyForm::kBegun;
+}
+
 std::string alt_key_text(char32_t letter) {
   if (letter >= U'a' && letter <= U'z') return extended(keys::kLetterScanCodes[letter - U'a']);
   if (letter >= U'A' && letter <= U'Z') return extended(keys::kLetterScanCodes[letter - U'A']);
@@ -94,12 +137,15 @@ std::vector<std::string> key_texts_typed_ahead(std::string_view bytes, InputEnco
   std::vector<std::string> keys;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (bytes[at] == '\x1b') {
+    if (bytes[at] == kEscape) {
       ++at;
-      if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
+      if (at < bytes.size() && begins_string(bytes[at])) {
+        at = past_string(bytes, at + 1);
+      } else if (at < bytes.size() && (bytes[at] == '[' || bytes[at] == 'O')) {
+        // Its parameters, then its final byte; anything else ends it and is a key.
         ++at;
-        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7E)) ++at;
-        ++at;
+        while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) ++at;
+        if (at < bytes.size() && bytes[at] >= 0x40 && bytes[at] <= 0x7E) ++at;
       }
       continue;
     }

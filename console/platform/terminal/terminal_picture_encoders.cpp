@@ -145,6 +145,7 @@ std::string sgr_parameters(const Colours& colours, int number, Ground ground, Co
     case ColourDepth::k256:
       return std::string(fore ? "38;5;" : "48;5;") + std::to_string(xterm_256_of(colour));
     case ColourDepth::k16: break;
+    case ColourDepth::kNone: return "";
   }
   const int ansi = curses_colour(standard_colour_of(colour));  // 0..7, +8 for bright
   const int base = ansi < 8 ? (fore ? 30 : 40) : (fore ? 90 : 100);
@@ -352,8 +353,45 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
   return cells;
 }
 
+namespace {
+
+std::string monochrome_line(const std::vector<CharacterCell>& cells, int line,
+                            const Colours& colours) {
+  const auto drawn = [&](std::uint8_t number) { return colours[number & 15] != colours[0]; };
+  std::string text;
+  bool reversed = false;
+  const std::size_t start = static_cast<std::size_t>(line) * kColumns;
+  for (std::size_t at = start; at < start + kColumns && at < cells.size(); ++at) {
+    const CharacterCell& cell = cells[at];
+    char32_t character = cell.character;
+    bool reverse = false;
+    if (character == U'\u2580') {
+      static constexpr char32_t kHalves[2][2] = {{U' ', U'\u2584'}, {U'\u2580', U'\u2588'}};
+      character = kHalves[drawn(cell.top)][drawn(cell.bottom)];
+    } else {
+      reverse = drawn(cell.bottom);
+    }
+    if (reverse != reversed) {
+      text += reverse ? "\x1b[7m" : "\x1b[27m";
+      reversed = reverse;
+    }
+    append_utf8(text, character);
+  }
+  text += "\x1b[0m";
+  return text;
+}
+
+}  // namespace
+
+ColourDepth colour_depth_for(ColourMode mode, int colours, std::string_view colour_term) {
+  if (mode == ColourMode::kNone) return ColourDepth::kNone;
+  if (colour_term == "truecolor" || colour_term == "24bit") return ColourDepth::kDirect;
+  return colours >= 256 ? ColourDepth::k256 : ColourDepth::k16;
+}
+
 std::string character_line(const std::vector<CharacterCell>& cells, int line,
                            const Colours& colours, ColourDepth depth) {
+  if (depth == ColourDepth::kNone) return monochrome_line(cells, line, colours);
   std::array<std::string, 16> fore;
   std::array<std::string, 16> back;
   for (int number = 0; number < 16; ++number) {

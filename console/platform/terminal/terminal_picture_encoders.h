@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/display.h"
 #include "console/platform/picture_look.h"
+#include "console/platform/terminal/terminal_look.h"
 #include "console/platform/terminal/terminal_picture_place.h"
 #include "console/screen_state.h"
 
@@ -39,7 +41,12 @@ std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& 
 // Removes every picture kitty shows, and frees its data.
 std::string kitty_delete_all();
 
-enum class ColourDepth { kDirect, k256, k16 };
+// kNone: a terminal without colours, which gets no colour codes.
+enum class ColourDepth { kDirect, k256, k16, kNone };
+
+// The depth for a terminal whose text screen has `mode` (terminfo's say), `colours` colours
+// and the COLORTERM variable `colour_term`.
+ColourDepth colour_depth_for(ColourMode mode, int colours, std::string_view colour_term);
 
 // One cell of the character picture: an upper half block in `top` over `bottom`, or, where
 // the graphics screen holds a character there, that character in its colours.
@@ -60,7 +67,9 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
                                              const std::array<char32_t, 256>& glyph_characters);
 
 // One line (0..24) of the character picture, its 80 cells as UTF-8 with SGR colours in the
-// depth given: starts with the colours of its first cell and ends with SGR 0.
+// depth given: starts with the colours of its first cell and ends with SGR 0. Without
+// colours, a half block shows which of its halves are drawn in a colour other than colour
+// 0's, and a character on such a colour is in reverse video.
 std::string character_line(const std::vector<CharacterCell>& cells, int line,
                            const Colours& colours, ColourDepth depth);
 

@@ -25,6 +25,11 @@ struct CellSize {
   bool operator==(const CellSize&) const = default;
 };
 
+// Sizes past these are no terminal's, whoever tells them: a cell of a few hundred pixels, a
+// text area of an 8K screen and more.
+inline constexpr int kLargestCell = 255;
+inline constexpr int kLargestTextArea = 16384;
+
 // The picture's place: its top-left cell (0-based, in the terminal) and its size in pixels.
 // Empty (width 0) when the terminal is smaller than 80x25 or the cell size is unknown.
 struct PicturePlace {

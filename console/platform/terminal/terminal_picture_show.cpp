@@ -20,9 +20,13 @@ std::string cursor_to(int line, int column) {
 }  // namespace
 
 std::optional<CellSize> cell_of_pixels(const TerminalSize& size) {
-  if (size.pixel_width <= 0 || size.pixel_height <= 0 || size.lines <= 0 || size.columns <= 0)
+  if (size.pixel_width <= 0 || size.pixel_height <= 0 || size.lines <= 0 || size.columns <= 0 ||
+      size.pixel_width > kLargestTextArea || size.pixel_height > kLargestTextArea)
     return std::nullopt;
-  return CellSize{size.pixel_width / size.columns, size.pixel_height / size.lines};
+  const CellSize cell{size.pixel_width / size.columns, size.pixel_height / size.lines};
+  if (cell.width < 1 || cell.height < 1 || cell.width > kLargestCell || cell.height > kLargestCell)
+    return std::nullopt;
+  return cell;
 }
 
 PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {

@@ -29,7 +29,8 @@ struct TerminalSize {
   int pixel_height = 0;
 };
 
-// The cell size the terminal's size in pixels gives; nothing where it tells none.
+// The cell size the terminal's size in pixels gives; nothing where it tells none, or one no
+// terminal has (less than a pixel a cell, past the largest cell or text area).
 std::optional<CellSize> cell_of_pixels(const TerminalSize& size);
 
 // What the presenter needs of the pictures: taken apart from the curses presenter so that

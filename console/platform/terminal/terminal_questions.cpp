@@ -62,11 +62,18 @@ TerminalAnswers ask_terminal(int input_fd, int output_fd, std::chrono::milliseco
   if (posix::write_all(output_fd, terminal_questions()) != posix::WriteEnd::Complete) {
     return {};
   }
-  const Clock::time_point deadline = Clock::now() + limit;
+  Clock::time_point deadline = Clock::now() + limit;
+  bool waited_on = false;
   while (!parser.answers().answered) {
     pollfd wanted{input_fd, POLLIN, 0};
     const int ready = poll(&wanted, 1, milliseconds_until(deadline));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && parser.reply_begun() && !waited_on) {
+      // A reply cut by the limit: once curses reads its rest, nothing tells it from keys.
+      deadline = Clock::now() + limit;
+      waited_on = true;
+      continue;
+    }
     if (ready <= 0) break;                      // the limit, or a failure
     if ((wanted.revents & POLLIN) == 0) break;  // hung up
     char bytes[kLongestReply];

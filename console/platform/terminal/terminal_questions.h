@@ -1,6 +1,7 @@
 // Asking the real terminal about itself, before curses starts: the questions of
 // terminal_replies.h written, the replies read until the primary device attributes come or
-// the time limit passes. The terminal's modes are given back exactly as they were.
+// the time limit passes (once more for a reply begun when it passes). The terminal's modes are
+// given back exactly as they were.
 #pragma once
 
 #include <chrono>

@@ -8,10 +8,6 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\a';  // ends a string as ESC \ does, in terminals that answer so
 
-// Sizes past these are no terminal's: a cell of a few hundred pixels, a text area of an 8K
-// screen and more.
-constexpr int kLargestCell = 255;
-constexpr int kLargestTextArea = 16384;
 // A device attribute is a small number; anything longer only has to be told from 4.
 constexpr int kLargestAttribute = 9999;
 

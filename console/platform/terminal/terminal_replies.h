@@ -43,6 +43,8 @@ class ReplyParser {
   // input after all.
   void finish();
   const TerminalAnswers& answers() const { return answers_; }
+  // A reply has begun and not yet ended (an ESC alone is no beginning: it may be a key).
+  bool reply_begun() const { return pending_.size() > 1; }
 
  private:
   void step(char byte);

@@ -6,11 +6,15 @@
 
 namespace console::terminal {
 
-bool terminfo_knows_terminal() {
+TerminfoVerdict terminfo_verdict() {
   int found = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK || found != 1) return false;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK || found != 1) {
+    return TerminfoVerdict::kUnknown;
+  }
+  const char* cup = tigetstr("cup");
+  const bool moves = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
   del_curterm(cur_term);
-  return true;
+  return moves ? TerminfoVerdict::kUsable : TerminfoVerdict::kCannotMoveCursor;
 }
 
 }  // namespace console::terminal

@@ -4,7 +4,8 @@
 
 namespace console::terminal {
 
-// Whether terminfo describes the terminal that TERM names; asked without starting curses.
-bool terminfo_knows_terminal();
+// What terminfo says of the terminal that TERM names, asked without starting curses.
+enum class TerminfoVerdict { kUnknown, kCannotMoveCursor, kUsable };
+TerminfoVerdict terminfo_verdict();
 
 }  // namespace console::terminal

@@ -1,4 +1,5 @@
-# The terminal is given back however kavel ends: killed from outside or by a crash signal,
+# The terminal is given back however kavel ends: killed from outside by any signal that ends
+# it, or by a crash signal,
 # or by Ctrl+C (*Break*). The shell in the same pane then has its modes as before, the
 # normal screen and a visible cursor, and takes commands again.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -33,7 +34,9 @@ expect_given_back() {
 }
 
 # signal and the status the shell reports for it (128 + its number)
-for case in "TERM 143" "HUP 129" "INT 130" "QUIT 131" "SEGV 139" "BUS 135" "FPE 136" "ILL 132" "ABRT 134"; do
+for case in "TERM 143" "HUP 129" "INT 130" "QUIT 131" "SEGV 139" "BUS 135" "FPE 136" "ILL 132" "ABRT 134" \
+  "USR1 138" "USR2 140" "ALRM 142" "VTALRM 154" "PROF 155" "IO 157" "PWR 158" "STKFLT 144" \
+  "SYS 159" "TRAP 133" "PIPE 141"; do
   read -r signal status <<<"$case"
   echo "kill -$signal"
   run_kavel

@@ -30,6 +30,20 @@ count=$((count + 1))
 wait_for "^COUNT $count\$" 13
 expect_row 12 "KEY 78"
 
+# A terminal's reply that comes unasked, or after the questions' time limit, is no key,
+# however long: only the x typed after it arrives.
+replies=(
+  $'\e[?62;4c' $'\e[4;396;639t' $'\e[6;18;9t' $'\e_Gi=31;OK\e\\' $'\eP1$r0m\e\\'
+  $'\e]11;rgb:0000/0000/0000\a' $'\eP'"$(repeat 'ab' 200)"$'\e\\'
+)
+for reply in "${replies[@]}"; do
+  tm send-keys -l -- "$reply"
+  keys x
+  count=$((count + 1))
+  wait_for "^COUNT $count\$" 13
+  expect_row 12 "KEY 78"
+done
+
 # Line entry echoes what is typed, with the cursor after it.
 keys C-e
 wait_for '^LINE\? ?$' 15
