@@ -230,10 +230,21 @@ const kNamedKeys = {
   ',': { code: 'Comma', keyCode: 188, text: ',' },
 };
 for (let n = 1; n <= 12; ++n) kNamedKeys[`F${n}`] = { code: `F${n}`, keyCode: 111 + n };
-const kShift = 8;
+// The protocol's modifier bits.
+const kModifierBits = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
+const kShift = kModifierBits.Shift;
 
-// The key event's fields for a key name (as KeyboardEvent.key has it) or a character.
-export function keyOf(key) {
+// The key event's fields for a key name (as KeyboardEvent.key has it) or a character, each
+// held modifier before it ("Ctrl+c", "Alt+ArrowLeft", "Ctrl++"). A key held with Ctrl, Alt
+// or Meta types no text.
+export function keyOf(name) {
+  const held = name.match(/^((?:(?:Alt|Ctrl|Meta|Shift)\+)+)(.+)$/);
+  if (held) {
+    const k = keyOf(held[2]);
+    const bits = held[1].split('+').filter(Boolean).reduce((all, modifier) => all | kModifierBits[modifier], 0);
+    return { ...k, text: bits & ~kShift ? undefined : k.text, modifiers: k.modifiers | bits };
+  }
+  let key = name;
   if (key === 'Space') key = ' ';
   if (kNamedKeys[key]) return { key, modifiers: 0, location: 0, ...kNamedKeys[key] };
   if (/^[a-z]$/.test(key)) {
