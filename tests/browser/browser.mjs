@@ -231,7 +231,7 @@ const kNamedKeys = {
 };
 for (let n = 1; n <= 12; ++n) kNamedKeys[`F${n}`] = { code: `F${n}`, keyCode: 111 + n };
 // The protocol's modifier bits.
-const kModifierBits = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
+export const kModifierBits = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
 const kShift = kModifierBits.Shift;
 
 // The key event's fields for a key name (as KeyboardEvent.key has it) or a character, each
