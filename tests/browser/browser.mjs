@@ -310,6 +310,22 @@ export class Page {
       { limitMs, what: 'window.biorhythm.idle' });
   }
 
+  // Until the page is idle and has drawn nothing new for `stillMs`: a picture drawn in timed
+  // steps (a title opening line by line, idle between its steps) has come to its key wait.
+  async waitStill({ stillMs = 300, limitMs = kWaitLimitMs } = {}) {
+    let since = null;
+    let frames = -1;
+    await this.until(async () => {
+      const state = await this.state();
+      if (!state || !state.idle || state.frames !== frames) {
+        frames = state ? state.frames : -1;
+        since = performance.now();
+        return false;
+      }
+      return performance.now() - since >= stillMs;
+    }, { limitMs, what: `the page idle and unchanged for ${stillMs} ms` });
+  }
+
   // A key pressed and let go, as a keyboard sends it: down (with its text), up.
   async key(name) {
     const k = keyOf(name);
