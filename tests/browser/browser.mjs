@@ -230,10 +230,21 @@ const kNamedKeys = {
   ',': { code: 'Comma', keyCode: 188, text: ',' },
 };
 for (let n = 1; n <= 12; ++n) kNamedKeys[`F${n}`] = { code: `F${n}`, keyCode: 111 + n };
-const kShift = 8;
+// The protocol's modifier bits.
+export const kModifierBits = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
+const kShift = kModifierBits.Shift;
 
-// The key event's fields for a key name (as KeyboardEvent.key has it) or a character.
-export function keyOf(key) {
+// The key event's fields for a key name (as KeyboardEvent.key has it) or a character, each
+// held modifier before it ("Ctrl+c", "Alt+ArrowLeft", "Ctrl++"). A key held with Ctrl, Alt
+// or Meta types no text.
+export function keyOf(name) {
+  const held = name.match(/^((?:(?:Alt|Ctrl|Meta|Shift)\+)+)(.+)$/);
+  if (held) {
+    const k = keyOf(held[2]);
+    const bits = held[1].split('+').filter(Boolean).reduce((all, modifier) => all | kModifierBits[modifier], 0);
+    return { ...k, text: bits & ~kShift ? undefined : k.text, modifiers: k.modifiers | bits };
+  }
+  let key = name;
   if (key === 'Space') key = ' ';
   if (kNamedKeys[key]) return { key, modifiers: 0, location: 0, ...kNamedKeys[key] };
   if (/^[a-z]$/.test(key)) {
@@ -297,6 +308,22 @@ export class Page {
   waitIdle({ limitMs = kWaitLimitMs } = {}) {
     return this.until(() => this.evaluate('!!(window.biorhythm && window.biorhythm.idle)'),
       { limitMs, what: 'window.biorhythm.idle' });
+  }
+
+  // Until the page is idle and has drawn nothing new for `stillMs`: a picture drawn in timed
+  // steps (a title opening line by line, idle between its steps) has come to its key wait.
+  async waitStill({ stillMs = 300, limitMs = kWaitLimitMs } = {}) {
+    let since = null;
+    let frames = -1;
+    await this.until(async () => {
+      const state = await this.state();
+      if (!state || !state.idle || state.frames !== frames) {
+        frames = state ? state.frames : -1;
+        since = performance.now();
+        return false;
+      }
+      return performance.now() - since >= stillMs;
+    }, { limitMs, what: `the page idle and unchanged for ${stillMs} ms` });
   }
 
   // A key pressed and let go, as a keyboard sends it: down (with its text), up.

@@ -1,5 +1,6 @@
-// "LPT1" of the browser: what a closed channel printed is offered once, as Unicode text with
-// the printer's line ends; a chart cut short offers nothing.
+// "LPT1" of the browser: what a channel prints reaches the page in pieces as it is printed,
+// as Unicode text with the printer's line ends, and a closed channel offers the chart once; a
+// chart cut short or never closed is dropped and offers nothing.
 #include "console/platform/browser/browser_printer.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,24 @@ namespace {
 
 class BrowserPrinter : public ::testing::Test {
  protected:
-  // The machine as the browser's wiring builds it, with the page's offer recorded.
+  // The machine as the browser's wiring builds it, with what the page is told recorded.
   std::unique_ptr<FileChannel> open_lpt1() {
     SystemMachine machine([this](BreakProbe) {
-      return open_collecting_printer([this](const std::string& text) { offers_.push_back(text); });
+      return open_collecting_printer(PrintedChartPage{
+          .take_piece = [this](std::string_view text) { pieces_.emplace_back(text); },
+          .offer = [this] { told_.push_back("offer after " + std::to_string(pieces_.size())); },
+          .drop = [this] { told_.push_back("drop after " + std::to_string(pieces_.size())); },
+      });
     });
     return std::make_unique<FileChannel>(machine.open_device("LPT1"));
   }
-  std::vector<std::string> offers_;
+  std::string chart() const {
+    std::string whole;
+    for (const std::string& piece : pieces_) whole += piece;
+    return whole;
+  }
+  std::vector<std::string> pieces_;
+  std::vector<std::string> told_;
 };
 
 TEST_F(BrowserPrinter, AClosedChannelOffersEverythingPrintedOnceWithItsLineEnds) {
@@ -37,40 +48,65 @@ TEST_F(BrowserPrinter, AClosedChannelOffersEverythingPrintedOnceWithItsLineEnds)
   }
   channel->put(12);
   channel->newline();
-  EXPECT_TRUE(offers_.empty()) << "nothing is offered before the channel closes";
+  EXPECT_TRUE(told_.empty()) << "nothing is offered before the channel closes";
   channel->close(Attempt::First);
   channel.reset();
 
   std::string expected = "\u2554\u2550\u2557 chart\r\n";
   for (int day = 0; day < 20; ++day) expected += day_line + "\r\n";
   expected += "\f\r\n";
-  ASSERT_EQ(offers_.size(), 1u);
-  EXPECT_EQ(offers_[0], expected);
+  EXPECT_EQ(told_, std::vector<std::string>{"offer after 1"});
+  EXPECT_EQ(chart(), expected);
+}
+
+TEST_F(BrowserPrinter, ALongChartReachesThePageInPiecesAsItIsPrinted) {
+  auto channel = open_lpt1();
+  const std::string day_line = "\xB0" + std::string(64, 'S');  // a shade: 3 bytes in UTF-8
+  std::string expected;
+  std::size_t printed = 0;
+  while (printed < 2 * kPrintedPieceBytes + kPrintedPieceBytes / 2) {
+    channel->put_text(day_line);
+    channel->newline();
+    printed += day_line.size() + 2;
+    expected += "\u2591" + std::string(64, 'S') + "\r\n";
+  }
+  ASSERT_EQ(pieces_.size(), 2u) << "each full piece is handed on while the chart prints";
+  EXPECT_TRUE(told_.empty());
+  channel->close(Attempt::First);
+
+  ASSERT_EQ(pieces_.size(), 3u) << "the rest goes as the channel closes";
+  EXPECT_EQ(told_, std::vector<std::string>{"offer after 3"});
+  EXPECT_EQ(chart(), expected);
 }
 
 TEST_F(BrowserPrinter, AnEmptyChartIsStillOfferedWhenClosed) {
   auto channel = open_lpt1();
   channel->close(Attempt::First);
-  ASSERT_EQ(offers_.size(), 1u);
-  EXPECT_EQ(offers_[0], "");
+  EXPECT_TRUE(pieces_.empty());
+  EXPECT_EQ(told_, std::vector<std::string>{"offer after 0"});
 }
 
-TEST_F(BrowserPrinter, AChartEndedEarlyOffersNothingAsACancelledJob) {
+TEST_F(BrowserPrinter, AChartEndedEarlyIsDroppedAsACancelledJob) {
   for (const EarlyEnd how : {EarlyEnd::Break, EarlyEnd::Failure}) {
-    offers_.clear();
-    auto channel = open_lpt1();
-    channel->put_text(std::string(600, 'X'));  // a block handed over, a part pending
-    channel->end_early(how);
-    channel.reset();
-    EXPECT_TRUE(offers_.empty()) << "early end " << static_cast<int>(how);
+    for (const std::size_t length : {std::size_t{600}, kPrintedPieceBytes + 600}) {
+      pieces_.clear();
+      told_.clear();
+      auto channel = open_lpt1();
+      channel->put_text(std::string(length, 'X'));  // a block handed over, a part pending
+      channel->end_early(how);
+      channel.reset();
+      EXPECT_EQ(told_.size(), 1u);
+      EXPECT_EQ(told_.at(0).substr(0, 4), "drop")
+          << "early end " << static_cast<int>(how) << " after " << length << " bytes";
+    }
   }
 }
 
-TEST_F(BrowserPrinter, AChannelNeverClosedOffersNothing) {
+TEST_F(BrowserPrinter, AChannelNeverClosedIsDropped) {
   auto channel = open_lpt1();
-  channel->put_text(std::string(600, 'X'));
+  channel->put_text(std::string(kPrintedPieceBytes + 600, 'X'));
   channel.reset();
-  EXPECT_TRUE(offers_.empty());
+  EXPECT_EQ(told_, std::vector<std::string>{"drop after 1"});
 }
 
 TEST(PrintedChartText, CodePage437AboveTheAsciiRangeBecomesUnicodeAndTheRestStays) {

@@ -60,6 +60,13 @@ async function keysAsAKeyboardSends(url, browser) {
   const presses = seen.filter((k) => k.type === 'keypress').map((k) => k.key).join('');
   assert.equal(presses, 'aA5/ -+Enter');
   assert.equal(seen.filter((k) => k.type === 'keyup').length, 13);
+  // Keys held with Ctrl or Alt come down with them and type nothing.
+  await page.evaluate('keysSeen.length = 0');
+  for (const name of ['Ctrl+c', 'Alt+ArrowLeft', 'Ctrl+Shift+I']) await page.key(name);
+  const held = (await page.evaluate('keysSeen')).filter((k) => k.type !== 'keyup')
+    .map((k) => [k.type, k.key, k.code, k.ctrl, k.alt, k.shift]);
+  assert.deepEqual(held, [['keydown', 'c', 'KeyC', true, false, false],
+    ['keydown', 'ArrowLeft', 'ArrowLeft', false, true, false], ['keydown', 'I', 'KeyI', true, false, true]]);
   await page.close();
 }
 

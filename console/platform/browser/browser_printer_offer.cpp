@@ -1,7 +1,9 @@
-// The browser's half of the printer: the collected chart goes to the page's offer.js.
+// The browser's half of the printer: the chart's pieces go to the page's offer.js as they are
+// printed, which keeps them outside the program's memory and offers the whole at the end.
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/platform/browser/browser_printer.h"
@@ -9,15 +11,21 @@
 namespace {
 
 // clang-format off
-EM_JS(void, offer_printed_chart, (const char* text, int length, const char* file_name), {
+EM_JS(void, biorhythm_chart_piece, (const char* text, int length), {
+  if (window.biorhythmOffer) window.biorhythmOffer.collect(HEAPU8.subarray(text, text + length));
+});
+
+EM_JS(void, biorhythm_chart_offer, (const char* file_name), {
   const offer = window.biorhythmOffer;
   if (!offer) {
     console.error('offer.js is not part of the page: the printed chart is lost');
     return;
   }
-  const bytes = HEAPU8.slice(text, text + length);
-  offer.printView('Printed chart', new TextDecoder().decode(bytes));
-  offer.download(UTF8ToString(file_name), bytes);
+  offer.offerCollected('Printed chart', UTF8ToString(file_name));
+});
+
+EM_JS(void, biorhythm_chart_drop, (), {
+  if (window.biorhythmOffer) window.biorhythmOffer.dropCollected();
 });
 // clang-format on
 
@@ -27,8 +35,13 @@ namespace console {
 
 PrinterOpener browser_printer(std::string download_name) {
   return [download_name = std::move(download_name)](BreakProbe /*break_typed*/) {
-    return open_collecting_printer([download_name](const std::string& text) {
-      offer_printed_chart(text.data(), static_cast<int>(text.size()), download_name.c_str());
+    return open_collecting_printer(PrintedChartPage{
+        .take_piece =
+            [](std::string_view text) {
+              biorhythm_chart_piece(text.data(), static_cast<int>(text.size()));
+            },
+        .offer = [download_name] { biorhythm_chart_offer(download_name.c_str()); },
+        .drop = [] { biorhythm_chart_drop(); },
     });
   };
 }

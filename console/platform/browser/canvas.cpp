@@ -41,6 +41,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFrameInterval{16};
 
 constexpr char kEndedLine[] = "ended, press a key to start again";
+constexpr char kFailureRestart[] = " (press a key to start again)";
 
 // 0xAARRGGBB as the bytes R, G, B, A of the canvas's image data (little-endian words).
 std::uint32_t rgba_of_argb(std::uint32_t argb) {
@@ -207,9 +208,16 @@ void CanvasPresenter::wait_for_any_key_on_report() {
   biorhythm_canvas_title(title_.c_str());
 }
 
-void CanvasPresenter::wait_for_restart() {
+void CanvasPresenter::wait_for_restart(std::string_view failure) {
+  if (failure.empty()) {
+    biorhythm_canvas_ended(kEndedLine);
+  } else {
+    report_screen_ = blank_report_screen();
+    write_report(report_screen_, failure);
+    present(Display{ScreenMode::Text80x25, &report_screen_});
+    biorhythm_canvas_ended((cp437_to_utf8(failure) + kFailureRestart).c_str());
+  }
   if (render_pending_) render();
-  biorhythm_canvas_ended(kEndedLine);
   discard_keys();
   wait_for_new_key_press();
   biorhythm_canvas_ended("");

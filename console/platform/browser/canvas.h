@@ -48,8 +48,10 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   // Whether Ctrl+C has been typed: waiting among the keys, or handed out already. The
   // wiring hands it to the printer.
   bool break_typed() const { return break_typed_; }
-  // Once the program has ended: the page's status line says so until a key goes down.
-  void wait_for_restart();
+  // Once the program has ended: the page's status line says so until a key goes down. A
+  // program stopped by a failure (`failure`: its line) shows that line on the screen, and
+  // the status says it too.
+  void wait_for_restart(std::string_view failure = {});
 
  private:
   void take_events() override;

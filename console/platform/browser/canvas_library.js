@@ -22,9 +22,9 @@ mergeInto(LibraryManager.library, {
       BiorhythmCanvas.context = canvas.getContext('2d', { alpha: false });
       window.addEventListener('keydown', function(event) {
         if (event.defaultPrevented) return;  // the page's own key: Alt+Enter
-        // The system's shortcuts and the browser's full screen and tools stay theirs; every
-        // other key is the program's, as in its window.
-        if (event.metaKey || event.key === 'F11' || event.key === 'F12') return;
+        // The system's and the browser's shortcuts stay theirs, and the program never sees
+        // them (none is a key it uses); every other key is the program's, as in its window.
+        if (BiorhythmCanvas.browserShortcut(event)) return;
         event.preventDefault();
         BiorhythmCanvas.record().idle = false;
         BiorhythmCanvas.keys.push({
@@ -40,6 +40,34 @@ mergeInto(LibraryManager.library, {
       };
       if (typeof ResizeObserver !== 'undefined') new ResizeObserver(resized).observe(canvas);
       window.addEventListener('resize', resized);
+    },
+    // Meta with anything; reload, the address bar, find, print, save, open, the source,
+    // history, downloads, bookmarks and the tools with Ctrl; zoom with Ctrl and + - 0;
+    // back, forward and home with Alt; the browser's function keys. Ctrl+C stays *Break*,
+    // Ctrl and Alt together type as AltGr does.
+    browserFunctionKeys: ['F3', 'F5', 'F6', 'F11', 'F12'],
+    browserCtrlLetters: 'dfghjloprsu',
+    browserCtrlShiftLetters: 'cijr',
+    browserZoomKeys: ['+', '=', '-', '_', '0'],
+    browserZoomCodes: ['Equal', 'Minus', 'Digit0', 'NumpadAdd', 'NumpadSubtract', 'Numpad0'],
+    browserAltKeys: ['ArrowLeft', 'ArrowRight', 'Home'],
+    browserShortcut: function(event) {
+      var key = event.key || '';
+      if (event.metaKey || BiorhythmCanvas.browserFunctionKeys.indexOf(key) >= 0) return true;
+      if (event.ctrlKey && event.altKey) return false;
+      if (event.altKey) return BiorhythmCanvas.browserAltKeys.indexOf(key) >= 0;
+      if (!event.ctrlKey) return false;
+      if (BiorhythmCanvas.browserZoomKeys.indexOf(key) >= 0 ||
+          BiorhythmCanvas.browserZoomCodes.indexOf(event.code) >= 0) {
+        return true;
+      }
+      // The letter as typed where the layout types a Latin one, else the key's place.
+      var letter = /^[a-z]$/i.test(key) ? key.toLowerCase()
+                 : /^Key[A-Z]$/.test(event.code || '') ? event.code.charAt(3).toLowerCase() : '';
+      if (letter === '') return false;
+      var letters = event.shiftKey ? BiorhythmCanvas.browserCtrlShiftLetters
+                                   : BiorhythmCanvas.browserCtrlLetters;
+      return letters.indexOf(letter) >= 0;
     },
     wakeUp: function() {
       var wake = BiorhythmCanvas.wake;

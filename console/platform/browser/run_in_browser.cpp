@@ -15,13 +15,18 @@ void run_in_browser(std::string_view module_name, const std::function<int(TextCo
   ::umask(022);  // emscripten's own is 0777: files the program writes would be anyone's
   for (;;) {
     CanvasPresenter canvas(name);
-    run_reporting_failures(name, [&] {
-      // The printer looks for Ctrl+C while it waits.
-      SystemMachine machine(open_printer, [&canvas] { return canvas.break_typed(); });
-      TextConsole console(Roles{canvas, canvas, machine}, name);
-      return program(console);
-    });
-    canvas.wait_for_restart();
+    std::string failure;
+    run_reporting_failures(
+        name,
+        [&] {
+          // The printer looks for Ctrl+C while it waits.
+          SystemMachine machine(open_printer, [&canvas] { return canvas.break_typed(); });
+          TextConsole console(Roles{canvas, canvas, machine}, name);
+          return program(console);
+        },
+        // The browser's console, standard error's stand-in, is one few look at.
+        [&failure](std::string_view line) { failure = line; });
+    canvas.wait_for_restart(failure);
   }
 }
 

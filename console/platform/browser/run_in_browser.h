@@ -1,8 +1,9 @@
 // Wiring for the programs of the web pages: the page's canvas (presenter and keyboard), the
 // system's machine on the program's in-memory folder and the program's console, built in
 // that order and torn down in reverse. A program that ends is started again: the page's
-// status line says "ended, press a key to start again", and the key starts it with a fresh
-// console. The tab closing ends it all.
+// status line says "ended, press a key to start again" (or, for a program stopped by a
+// failure, the failure's line, which the screen shows too), and the key starts it with a
+// fresh console. The tab closing ends it all.
 #pragma once
 
 #include <functional>

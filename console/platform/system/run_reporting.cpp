@@ -12,18 +12,28 @@
 namespace console {
 
 int run_reporting_failures(std::string_view module_name, const std::function<int()>& run) {
+  return run_reporting_failures(module_name, run, FailureTeller{});
+}
+
+int run_reporting_failures(std::string_view module_name, const std::function<int()>& run,
+                           const FailureTeller& tell) {
   const std::string name(module_name);
+  // Nothing allocated on the way: the failure may be the want of memory.
+  const auto report = [&](const char* line) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), line);
+    if (tell) tell(line);
+  };
   try {
     return run();
   } catch (const ProgramExit& exit) {
     if (!exit.note.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), exit.note.c_str());
     return exit.status;
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "%s: stopped: out of memory\n", name.c_str());
+    report("stopped: out of memory");
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), failure.what());
+    report(failure.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: stopped by an unexpected failure\n", name.c_str());
+    report("stopped by an unexpected failure");
   }
   return 1;
 }
