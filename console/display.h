@@ -2,7 +2,8 @@
 // screen, and in graphics mode the visible page with its palette. A Display only refers to
 // the console's own state and is valid for the duration of one present() call.
 //
-// Invariants: `text` is never null; in Graphics640x350 `visible_page` is never null.
+// Invariants: `text` is never null; in Graphics640x350 `visible_page` is never null, and
+// `visible_text`, where given, holds the characters painted on that page.
 // `changed_rows` covers at least every pixel row of the visible page that differs from what
 // the previous present showed (everything after a change of mode, page or palette), so a
 // presenter may copy only those rows.
@@ -27,6 +28,10 @@ using GraphicsPage = std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight>;
 // the low-intensity r g b, bits 2..0 the high-intensity R G B).
 using Palette = std::array<std::uint8_t, 16>;
 
+// The characters written in the text grid of a graphics page, [row - 1][column - 1]: a
+// space where none was written, or where drawing or clearing took one away.
+using PageText = std::array<std::array<std::uint8_t, kColumns>, kRows>;
+
 // Rows first..last of a picture or a window.
 struct RowSpan {
   int first = 0;
@@ -48,6 +53,7 @@ struct Display {
   const GraphicsPage* visible_page = nullptr;
   Palette palette{};
   RowSpan changed_rows{0, kGraphicsHeight - 1};
+  const PageText* visible_text = nullptr;  // in Graphics640x350: the visible page's text
 };
 
 }  // namespace console

@@ -81,6 +81,7 @@ void GraphicsScreen::set_pages(int active, int visible) {
 
 void GraphicsScreen::reset() {
   for (auto& page : pages_) page.fill(0);
+  texts_ = blank_texts();
   palette_ = kStandardPalette;
   last_point_ = {};
   everything_changed_ = true;
@@ -98,11 +99,13 @@ void GraphicsScreen::copy_page(int source, int destination) {
   check_page(destination);
   if (source == destination) return;
   pages_[destination] = pages_[source];
+  texts_[destination] = texts_[source];
   changed(destination, 0, kGraphicsHeight - 1);
 }
 
 void GraphicsScreen::clear_active_page() {
   pages_[active_].fill(0);
+  blank_text(active_, 1, kRows, 1, kColumns);
   changed(active_, 0, kGraphicsHeight - 1);
 }
 
@@ -178,7 +181,12 @@ void GraphicsScreen::put_picture(int x, int y, std::span<const std::uint8_t> pic
       out[i] = static_cast<std::uint8_t>(colour);
     }
   }
-  if (height > 0) changed(active_, y, y + height - 1);
+  if (height > 0 && width > 0) {
+    changed(active_, y, y + height - 1);
+    // The cells the picture reaches into no longer read as their characters.
+    blank_text(active_, y / kGlyphHeight + 1, (y + height - 1) / kGlyphHeight + 1,
+               x / kGlyphWidth + 1, (x + width - 1) / kGlyphWidth + 1);
+  }
 }
 
 std::vector<std::uint8_t> GraphicsScreen::get_picture(int x, int y, int width, int height) const {
@@ -209,6 +217,7 @@ std::vector<std::uint8_t> GraphicsScreen::get_picture(int x, int y, int width, i
 }
 
 void GraphicsScreen::paint_cell(int row, int column, std::uint8_t character, int colour) {
+  texts_[active_][row - 1][column - 1] = character;
   const Glyph& glyph = cp437_glyphs()[character];
   const auto ink = static_cast<std::uint8_t>(colour & 15);
   const int top = (row - 1) * kGlyphHeight;
@@ -227,6 +236,9 @@ void GraphicsScreen::scroll_area() {
   std::memset(data + kMoved * kGraphicsWidth, 0,
               static_cast<std::size_t>(kGlyphHeight) * kGraphicsWidth);
   changed(active_, 0, kScrollAreaPixelRows - 1);
+  PageText& text = texts_[active_];
+  std::move(text.begin() + 1, text.begin() + kScrollAreaRows, text.begin());
+  blank_text(active_, kScrollAreaRows, kScrollAreaRows, 1, kColumns);
 }
 
 RowSpan GraphicsScreen::take_changed_rows() {
@@ -234,6 +246,24 @@ RowSpan GraphicsScreen::take_changed_rows() {
   everything_changed_ = false;
   changed_rows_[visible_] = RowSpan{};
   return rows;
+}
+
+std::array<PageText, kGraphicsPages> GraphicsScreen::blank_texts() {
+  std::array<PageText, kGraphicsPages> texts;
+  for (PageText& text : texts) {
+    for (auto& row : text) row.fill(' ');
+  }
+  return texts;
+}
+
+void GraphicsScreen::blank_text(int page, int first_row, int last_row, int first_column,
+                                int last_column) {
+  last_row = std::min(last_row, kRows);
+  last_column = std::min(last_column, kColumns);
+  for (int row = first_row; row <= last_row; ++row) {
+    std::fill(texts_[page][row - 1].begin() + (first_column - 1),
+              texts_[page][row - 1].begin() + last_column, ' ');
+  }
 }
 
 void GraphicsScreen::changed(int page, int first_row, int last_row) {

@@ -7,6 +7,8 @@
 // not lie wholly on the screen (or whose buffer is shorter than its header says) is refused
 // with DeviceError{5} before any pixel changes, as is a colour or page number out of range.
 // get_picture() gives the picture layout that put_picture() draws back, pixel for pixel.
+// page_text() holds the characters paint_cell() wrote on a page and that still stand there:
+// scrolled with the area, copied with the page, gone with a clear or under a picture.
 // take_changed_rows() covers every row of the visible page that changed since the previous
 // call, and everything after a change of visible page or palette (a setting that changes
 // nothing changes no row).
@@ -56,6 +58,7 @@ class GraphicsScreen {
   int visible_page() const { return visible_; }
   void set_pages(int active, int visible);  // error 5 unless both are 0 or 1
   const GraphicsPage& page(int number) const { return pages_[number]; }
+  const PageText& page_text(int number) const { return texts_[number]; }
   const Palette& palette() const { return palette_; }
   // Both pages to colour 0, the standard palette, the last point at (0, 0).
   void reset();
@@ -99,8 +102,11 @@ class GraphicsScreen {
   [[noreturn]] static void refuse_colour();
   void draw_valid_line(int x1, int y1, int x2, int y2, int colour, LineStyle style) noexcept;
   void changed(int page, int first_row, int last_row);
+  static std::array<PageText, kGraphicsPages> blank_texts();
+  void blank_text(int page, int first_row, int last_row, int first_column, int last_column);
 
   std::array<GraphicsPage, kGraphicsPages> pages_{};
+  std::array<PageText, kGraphicsPages> texts_ = blank_texts();
   int active_ = 0;
   int visible_ = 0;
   Palette palette_ = kStandardPalette;

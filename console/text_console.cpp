@@ -321,6 +321,7 @@ void TextConsole::present_now() {
   Display display{mode_, &text_.state()};
   if (mode_ == ScreenMode::Graphics640x350) {
     display.visible_page = &graphics_.page(graphics_.visible_page());
+    display.visible_text = &graphics_.page_text(graphics_.visible_page());
     display.palette = graphics_.palette();
     display.changed_rows = graphics_.take_changed_rows();
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/errors.h"
@@ -317,6 +318,53 @@ TEST_F(GraphicsScreenTest, ScrollingMovesTheScrollAreaUpOneCellRow) {
   screen.set_pixel(100, 340, 7);  // cell row 25: outside the scroll area
   screen.scroll_area();
   EXPECT_EQ(lit_pixels(screen), (std::vector<PixelPoint>{{100, 6}, {100, 316}, {100, 340}}));
+}
+
+// A page's text row as it reads, trailing spaces dropped.
+std::string text_row(const GraphicsScreen& screen, int page, int row) {
+  const auto& cells = screen.page_text(page)[row - 1];
+  std::string text(cells.begin(), cells.end());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void paint_text(GraphicsScreen& screen, int row, int column, std::string_view text) {
+  for (const char character : text) {
+    screen.paint_cell(row, column++, static_cast<std::uint8_t>(character), 15);
+  }
+}
+
+TEST_F(GraphicsScreenTest, ThePageTextHoldsTheCellsPaintedOnThatPage) {
+  paint_text(screen, 2, 3, "Good");
+  screen.set_pages(1, 0);
+  paint_text(screen, 2, 1, "Bad");
+  EXPECT_EQ(text_row(screen, 0, 2), "  Good");
+  EXPECT_EQ(text_row(screen, 1, 2), "Bad");
+  screen.copy_page(1, 0);
+  EXPECT_EQ(text_row(screen, 0, 2), "Bad");
+}
+
+TEST_F(GraphicsScreenTest, ThePageTextScrollsWithTheAreaAndGoesWithAClearOrAReset) {
+  paint_text(screen, 1, 1, "first");
+  paint_text(screen, 2, 1, "second");
+  paint_text(screen, 24, 1, "last");
+  paint_text(screen, 25, 1, "bottom");
+  screen.scroll_area();
+  EXPECT_EQ(text_row(screen, 0, 1), "second");
+  EXPECT_EQ(text_row(screen, 0, 23), "last");
+  EXPECT_EQ(text_row(screen, 0, 24), "");
+  EXPECT_EQ(text_row(screen, 0, 25), "bottom");
+  screen.clear_active_page();
+  EXPECT_EQ(text_row(screen, 0, 1), "");
+  EXPECT_EQ(text_row(screen, 0, 25), "");
+  paint_text(screen, 3, 1, "again");
+  screen.reset();
+  EXPECT_EQ(text_row(screen, 0, 3), "");
+}
+
+TEST_F(GraphicsScreenTest, APictureTakesAwayTheTextOfTheCellsItReaches) {
+  paint_text(screen, 3, 1, "abcdef");  // pixel rows 28..41, cell columns 1..6 at x 0..47
+  screen.put_picture(20, 30, kPicture13, PutAction::Pset);  // x 20..32: columns 3..5
+  EXPECT_EQ(text_row(screen, 0, 3), "ab   f");
 }
 
 TEST_F(GraphicsScreenTest, ChangedRowsCoverWhatWasDrawnOnTheVisiblePage) {
