@@ -28,6 +28,7 @@
 #include "console/graphics_screen.h"
 #include "console/number_text.h"
 #include "console/output_channel.h"
+#include "console/presenter.h"
 #include "console/roles.h"
 #include "console/screen_state.h"
 #include "console/text_screen.h"
@@ -81,6 +82,10 @@ class TextConsole {
   void draw_line_to(int x, int y, int colour, Location where = Location::current());
   void put_picture(int x, int y, std::span<const std::uint8_t> picture,
                    PutAction action = PutAction::Pset, Location where = Location::current());
+
+  // The program's own account of what the screen shows, as a table (ScreenTable{} for
+  // none), for a presenter that tells it beside the picture.
+  void describe(const ScreenTable& table) { presenter_.describe(table); }
 
   // --- print items, on the screen or on a channel ---
   void print_text(std::string_view text, Ending ending = Ending::Stay,

@@ -1,6 +1,8 @@
 #include "morav/month_chart.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "console/number_text.h"
 #include "morav/days.h"
@@ -13,7 +15,8 @@ using console::Ending;
 // The chart's 2 pi, a little above the true one: the single-precision pattern 40C90FDC hex.
 constexpr float kCircle = 6.283186F;
 
-constexpr int kTopLevelDistance = 10;  // scale marks 0..10 on each side of the middle line
+constexpr int kTopLevelDistance = 10;
+constexpr double kWholePercent = 100.0;  // scale marks 0..10 on each side of the middle line
 
 struct LevelLabel {
   int row;
@@ -103,6 +106,15 @@ DrawResult draw_curve(console::TextConsole& console, const MonthView& view, Cycl
   return {};
 }
 
+// The sine a cycle's curve draws at pixel column x, -1..1, for an age in days on the first of
+// the month.
+double curve_sine(int x, int period, float age) {
+  const double cycles = static_cast<double>(age) / period;
+  const double phase =
+      cycles - std::floor(cycles) + static_cast<double>(x - kChartLeft) / (kDayWidth * period);
+  return std::sin(static_cast<double>(kCircle) * phase);
+}
+
 }  // namespace
 
 std::string month_title(const MonthView& view) {
@@ -120,14 +132,31 @@ int last_day_x(const MonthView& view) {
 }
 
 float curve_y(int x, int period, float age) {
-  const double cycles = static_cast<double>(age) / period;
-  const double phase =
-      cycles - std::floor(cycles) + static_cast<double>(x - kChartLeft) / (kDayWidth * period);
-  return static_cast<float>(kMiddleLine -
-                            kAmplitude * std::sin(static_cast<double>(kCircle) * phase));
+  return static_cast<float>(kMiddleLine - kAmplitude * curve_sine(x, period, age));
+}
+
+int level_percent(const MonthView& view, int day, int period) {
+  const float age = static_cast<float>(view.month_start - view.birth_serial);
+  return static_cast<int>(
+      std::lround(kWholePercent * curve_sine(kChartLeft + (day - 1) * kDayWidth, period, age)));
+}
+
+console::ScreenTable month_table(const MonthView& view) {
+  console::ScreenTable table{month_title(view), {"Day", "Physical", "Emotions", "Intellect"}, {}};
+  const int days = month_length(view.view_month, view.view_year);
+  for (int day = 1; day <= days; ++day) {
+    std::vector<std::string> row{std::to_string(day)};
+    for (const Cycle cycle : {kPhysical, kEmotions, kIntellect}) {
+      const int level = level_percent(view, day, cycle.period);
+      row.push_back((level > 0 ? "+" : "") + std::to_string(level) + "%");
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
 }
 
 DrawResult draw_month(console::TextConsole& console, const MonthView& view) {
+  console.describe(month_table(view));
   console.set_background(0);
   console.clear_screen();
   draw_labels(console);

@@ -46,6 +46,14 @@ int last_day_x(const MonthView& view);
 // The curve of a cycle at pixel column x for an age in days on the first of the month.
 float curve_y(int x, int period, float age);
 
+// A cycle's level on a day of the month as a whole percent, -100..+100: the sine its curve
+// draws at that day's tick, to the nearest, halves away from zero.
+int level_percent(const MonthView& view, int day, int period);
+// The month as a table, its caption the chart's title: a row for each day, its number and
+// the three levels, "+37%", "0%", "-100%".
+console::ScreenTable month_table(const MonthView& view);
+
+// Hands the month's table on (TextConsole::describe) before it draws.
 DrawResult draw_month(console::TextConsole& console, const MonthView& view);
 
 }  // namespace morav

@@ -18,6 +18,7 @@ int run(console::TextConsole& console) {
   if (const std::optional<MonthView> view = ask_birthday(console)) {
     console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0);
     run_month_chart(console, *view);
+    console.describe({});  // the month is gone
   }
   show_title(console, *pictures);
   dissolve_away(console);

@@ -74,6 +74,37 @@ TEST(CurveY, PlacesEachDayOnTheSineOfItsAge) {
   }
 }
 
+struct LevelCase {
+  int day;
+  int physical, emotions, intellect;
+};
+
+// Born on the first: on day d, 100 sin(2 pi (d - 1) / P) to the nearest whole, worked by hand.
+TEST(LevelPercent, IsTheCurvesSineOnTheDaysTick) {
+  const MonthView view = view_of(serial_day(3, 1, 1990), 3, 1990);
+  const LevelCase cases[] = {
+      {1, 0, 0, 0},       // the birthday
+      {7, 100, 97, 91},   // 6 days: 99.77, 97.49, 90.96
+      {13, -14, 43, 76},  // 12 days: -13.62, 43.39, 75.57
+      {24, 0, -90, -95},  // 23 days: a whole physical period; -90.10, -94.50
+  };
+  for (const LevelCase& c : cases) {
+    EXPECT_EQ(level_percent(view, c.day, kPhysical.period), c.physical) << "day " << c.day;
+    EXPECT_EQ(level_percent(view, c.day, kEmotions.period), c.emotions) << "day " << c.day;
+    EXPECT_EQ(level_percent(view, c.day, kIntellect.period), c.intellect) << "day " << c.day;
+  }
+}
+
+TEST(MonthTable, HoldsADayARowUnderTheChartsTitle) {
+  const console::ScreenTable table = month_table(view_of(serial_day(3, 1, 1990), 2, 1990));
+  EXPECT_EQ(table.caption, "Biorythm for February 1990");
+  EXPECT_EQ(table.head, (Rows{"Day", "Physical", "Emotions", "Intellect"}));
+  ASSERT_EQ(table.rows.size(), 28U);
+  // Born a day after the last of February: the 28th is a day before the birthday.
+  EXPECT_EQ(table.rows[27], (Rows{"28", "-27%", "-22%", "-19%"}));
+  EXPECT_EQ(table.rows[0][0], "1");
+}
+
 class DrawMonthTest : public ::testing::Test {
  protected:
   DrawMonthTest() { console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0); }
@@ -283,6 +314,13 @@ TEST_F(DrawMonthTest, AKeyDuringTheFirstCurveEndsTheDrawingThere) {
   EXPECT_EQ(curve_pixels(kPhysical.colour, 125, 639), 0);
   EXPECT_EQ(curve_pixels(kEmotions.colour, kChartLeft, 639), 0);
   EXPECT_EQ(curve_pixels(kIntellect.colour, kChartLeft, 639), 0);
+}
+
+TEST_F(DrawMonthTest, HandsOnTheTableOfTheMonthItDraws) {
+  const MonthView view = view_of(serial_day(3, 1, 1988), 5, 1988);
+  draw(view);
+  EXPECT_EQ(platform.described().caption, "Biorythm for May 1988");
+  EXPECT_EQ(platform.described().rows, month_table(view).rows);
 }
 
 TEST_F(DrawMonthTest, StartsFromABlackPageWhateverWasOnIt) {

@@ -108,10 +108,12 @@ class ScriptedPresenter : public Presenter {
   int presents() const { return presents_; }
   int bells() const { return bells_; }
   const std::string& report_text() const { return report_; }
+  const ScreenTable& described() const { return described_; }  // the last table told
 
   // Presenter
   void present(const Display& display) override;
   void bell() override { ++bells_; }
+  void describe(const ScreenTable& table) override { described_ = table; }
   void report(std::string_view text) override { report_ += text; }
   void wait_for_any_key_on_report() override { keyboard_.take_any_key(); }
 
@@ -125,6 +127,7 @@ class ScriptedPresenter : public Presenter {
   int presents_ = 0;
   int bells_ = 0;
   std::string report_;
+  ScreenTable described_;
 };
 
 // Files, devices and the date: devices keep their bytes in memory and can be told to fail.
