@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -23,6 +25,8 @@ void biorhythm_canvas_idle(int idle);
 void biorhythm_canvas_ended(const char* line);
 void biorhythm_canvas_report(const char* utf8);
 void biorhythm_canvas_title(const char* utf8);
+void biorhythm_canvas_text_row(int row, const char* utf8);
+void biorhythm_canvas_describe(const char* caption, const char* cells);
 }
 
 // Sleeps until a key or a resize comes, or `milliseconds` have passed (below 0: no limit).
@@ -56,6 +60,7 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
                                                : picture::Scaling::kEven),
       start_(Clock::now()) {
   biorhythm_canvas_title(title_.c_str());
+  biorhythm_canvas_describe("", "");  // a table left by the run before
   fit_canvas();  // drawn at the first present: the page counts its frames from there
 }
 
@@ -63,6 +68,42 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
 
 void CanvasPresenter::present(const Display& display) {
   show(frame_.compose(display, picture::blink_phase_at(Clock::now() - start_)));
+  mirror_text(display);
+}
+
+void CanvasPresenter::mirror_text(const Display& display) {
+  PageText text;
+  if (display.mode == ScreenMode::Graphics640x350) {
+    if (display.visible_text != nullptr) {
+      text = *display.visible_text;
+    } else {
+      for (auto& row : text) row.fill(' ');
+    }
+  } else {
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column)
+        text[row][column] = display.text->cells[row][column].character;
+    }
+  }
+  for (int row = 0; row < kRows; ++row) {
+    if (text[row] == mirrored_[row]) continue;
+    std::string cells(text[row].begin(), text[row].end());
+    cells.erase(cells.find_last_not_of(' ') + 1);
+    biorhythm_canvas_text_row(row, cp437_to_utf8(cells).c_str());
+  }
+  mirrored_ = text;
+}
+
+void CanvasPresenter::describe(const ScreenTable& table) {
+  // One line a row, the head first; a tab between cells (no cell holds one).
+  std::string cells;
+  const auto add_row = [&cells](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) cells += (i == 0 ? "" : "\t") + row[i];
+    cells += '\n';
+  };
+  if (!table.head.empty() || !table.rows.empty()) add_row(table.head);
+  for (const auto& row : table.rows) add_row(row);
+  biorhythm_canvas_describe(table.caption.c_str(), cells.c_str());
 }
 
 void CanvasPresenter::show(const picture::FrameChange& change) {

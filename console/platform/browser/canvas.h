@@ -14,6 +14,8 @@
 // last redraw); the canvas shows it but for the rows in `unsent_`, or not at all while
 // `repaint_all_` is set. `pixels_` holds the canvas's pixels as the page takes them (RGBA
 // bytes), for the size in `maps_`. Key texts are queued in the order the keys went down.
+// `mirrored_` holds the characters of the rows last sent to the page's text of the screen
+// (the text screen, or the text written on the visible graphics page).
 #pragma once
 
 #include <chrono>
@@ -42,6 +44,8 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
 
   void present(const Display& display) override;
   void bell() override;
+  // Forwarded to the page, which keeps the table beside its text of the screen.
+  void describe(const ScreenTable& table) override;
   void report(std::string_view text) override;
   void wait_for_any_key_on_report() override;
 
@@ -65,6 +69,8 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   std::optional<Clock::time_point> next_timer() const;
   void on_timer();
   void show(const picture::FrameChange& change);
+  // The rows that differ from what the page holds, sent to the page as text.
+  void mirror_text(const Display& display);
   void fit_canvas();
   void render();
   void render_soon();
@@ -84,6 +90,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   bool render_pending_ = false;
 
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
+  PageText mirrored_{};  // all 0 at first: no row the screen can show, so every row is sent
 
   bool break_typed_ = false;
 };

@@ -179,5 +179,126 @@ mergeInto(LibraryManager.library, {
 
   biorhythm_canvas_title: function(text) {
     document.title = UTF8ToString(text);
+  },
+
+  biorhythm_canvas_text_row__deps: ['$BiorhythmScreenText'],
+  biorhythm_canvas_text_row: function(row, text) {
+    BiorhythmScreenText.row(row, UTF8ToString(text));
+  },
+
+  biorhythm_canvas_describe__deps: ['$BiorhythmScreenText'],
+  biorhythm_canvas_describe: function(caption, cells) {
+    var lines = UTF8ToString(cells).split('\n');
+    lines.pop();  // after the last line's end
+    BiorhythmScreenText.table(UTF8ToString(caption), lines.map(function(line) {
+      return line.split('\t');
+    }));
+  },
+
+  // The screen as text for screen readers, beside the canvas and not seen: its 25 rows as
+  // the program changes them, gathered and shown at most every updateMs; the lines that
+  // are new then are told in a polite live region, at most mostLinesTold at once (as
+  // terminals in the browser do); and the program's table of what it shows.
+  $BiorhythmScreenText: {
+    rowCount: 25,
+    updateMs: 100,
+    mostLinesTold: 20,
+    element: null,
+    rows: [],     // the row elements
+    shown: [],    // their texts
+    pending: {},  // row number: its text to come
+    timer: null,
+    lastUpdate: -Infinity,
+    news: null,
+    holder: null,
+    start: function() {
+      if (BiorhythmScreenText.element) return;
+      var element = document.createElement('div');
+      element.id = 'screen-text';
+      element.className = 'screen-reader-only';
+      var heading = document.createElement('h2');
+      heading.textContent = 'The screen as text';
+      element.appendChild(heading);
+      var rows = document.createElement('div');
+      rows.className = 'screen-rows';
+      for (var i = 0; i < BiorhythmScreenText.rowCount; ++i) {
+        var row = document.createElement('div');
+        rows.appendChild(row);
+        BiorhythmScreenText.rows.push(row);
+        BiorhythmScreenText.shown.push('');
+      }
+      element.appendChild(rows);
+      var news = document.createElement('div');
+      news.className = 'screen-news';
+      news.setAttribute('aria-live', 'polite');
+      element.appendChild(news);
+      BiorhythmScreenText.news = news;
+      BiorhythmScreenText.holder = document.createElement('div');
+      element.appendChild(BiorhythmScreenText.holder);
+      BiorhythmScreenText.element = element;
+      var canvas = document.getElementById('screen');
+      canvas.parentNode.insertBefore(element, canvas.nextSibling);
+    },
+    row: function(number, text) {
+      BiorhythmScreenText.start();
+      BiorhythmScreenText.pending[number] = text;
+      if (BiorhythmScreenText.timer !== null) return;
+      var wait = Math.max(0, BiorhythmScreenText.lastUpdate + BiorhythmScreenText.updateMs -
+                                 performance.now());
+      BiorhythmScreenText.timer = setTimeout(BiorhythmScreenText.update, wait);
+    },
+    update: function() {
+      var self = BiorhythmScreenText;
+      self.timer = null;
+      self.lastUpdate = performance.now();
+      var lines = [];
+      for (var number = 0; number < self.rowCount; ++number) {
+        if (!(number in self.pending)) continue;
+        var text = self.pending[number];
+        var before = self.shown[number];
+        if (text === before) continue;
+        self.rows[number].textContent = text;
+        self.shown[number] = text;
+        // A row written on from its end tells what it gained; any other row, all of it.
+        var added = (text.indexOf(before) === 0 ? text.slice(before.length) : text).trim();
+        if (added !== '') lines.push(added);
+      }
+      self.pending = {};
+      if (lines.length === 0) return;
+      var told = lines.slice(0, self.mostLinesTold);
+      if (lines.length > told.length) {
+        told.push('and ' + (lines.length - told.length) + ' lines more on the screen');
+      }
+      var item = document.createElement('div');
+      item.textContent = told.join('\n');
+      self.news.replaceChildren(item);
+    },
+    // rows[0] is the head, the others the body: each row's first cell heads it.
+    table: function(caption, rows) {
+      BiorhythmScreenText.start();
+      var holder = BiorhythmScreenText.holder;
+      holder.replaceChildren();
+      if (caption === '' && rows.length === 0) return;
+      var table = document.createElement('table');
+      table.createCaption().textContent = caption;
+      var head = table.createTHead().insertRow();
+      (rows[0] || []).forEach(function(text) {
+        var cell = document.createElement('th');
+        cell.scope = 'col';
+        cell.textContent = text;
+        head.appendChild(cell);
+      });
+      var body = table.createTBody();
+      rows.slice(1).forEach(function(cells) {
+        var row = body.insertRow();
+        cells.forEach(function(text, i) {
+          var cell = document.createElement(i === 0 ? 'th' : 'td');
+          if (i === 0) cell.scope = 'row';
+          cell.textContent = text;
+          row.appendChild(cell);
+        });
+      });
+      holder.appendChild(table);
+    }
   }
 });
