@@ -229,6 +229,14 @@ async function aWholeScreenOfNewLinesIsToldTwentyAtATime(browser, url) {
   await page.evaluate("BiorhythmScreenText.row(24, 'line 25, and more')");
   await rowsAre(page, [...lines.slice(0, 24), 'line 25, and more'], 'the last row written on');
   assert.deepEqual(await toldLines(page), [', and more']);
+  // The echo of a key typed is the reader's to say, as it says every key.
+  await page.key('7');
+  await page.evaluate("BiorhythmScreenText.row(0, 'line 1 7')");
+  await rowsAre(page, ['line 1 7', ...lines.slice(1, 24), 'line 25, and more'], 'the first row with its echo');
+  assert.deepEqual(await toldLines(page), [', and more']);
+  await page.evaluate("BiorhythmScreenText.row(1, 'line 2 ok')");
+  await rowsAre(page, ['line 1 7', 'line 2 ok', ...lines.slice(2, 24), 'line 25, and more'], 'the second row written on');
+  assert.deepEqual(await toldLines(page), ['ok']);
   await page.close();
 }
 

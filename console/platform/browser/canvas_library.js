@@ -198,7 +198,8 @@ mergeInto(LibraryManager.library, {
   // The screen as text for screen readers, beside the canvas and not seen: its 25 rows as
   // the program changes them, gathered and shown at most every updateMs; the lines that
   // are new then are told in a polite live region, at most mostLinesTold at once (as
-  // terminals in the browser do); and the program's table of what it shows.
+  // terminals in the browser do), but for the echo of what was typed, which the reader says
+  // itself; and the program's table of what it shows.
   $BiorhythmScreenText: {
     rowCount: 25,
     updateMs: 100,
@@ -209,6 +210,7 @@ mergeInto(LibraryManager.library, {
     pending: {},  // row number: its text to come
     timer: null,
     lastUpdate: -Infinity,
+    typed: '',  // the characters typed since the last update
     news: null,
     holder: null,
     start: function() {
@@ -236,6 +238,11 @@ mergeInto(LibraryManager.library, {
       BiorhythmScreenText.holder = document.createElement('div');
       element.appendChild(BiorhythmScreenText.holder);
       BiorhythmScreenText.element = element;
+      window.addEventListener('keydown', function(event) {
+        if ((event.key || '').length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+          BiorhythmScreenText.typed += event.key;
+        }
+      });
       var canvas = document.getElementById('screen');
       canvas.parentNode.insertBefore(element, canvas.nextSibling);
     },
@@ -261,9 +268,10 @@ mergeInto(LibraryManager.library, {
         self.shown[number] = text;
         // A row written on from its end tells what it gained; any other row, all of it.
         var added = (text.indexOf(before) === 0 ? text.slice(before.length) : text).trim();
-        if (added !== '') lines.push(added);
+        if (added !== '' && added !== self.typed.trim()) lines.push(added);
       }
       self.pending = {};
+      self.typed = '';
       if (lines.length === 0) return;
       var told = lines.slice(0, self.mostLinesTold);
       if (lines.length > told.length) {
