@@ -271,6 +271,10 @@ async function quorvelIsALogAndAnAnsweredQuestion(browser, url) {
   const answerField = async () => (await fullTree(page)).nodes.find((node) => roleOf(node) === 'textbox');
   await page.until(async () => nameOf(await answerField() || {}) === 'Enter the name for the chart:',
     { what: 'the answer named for the first question', describe: async () => JSON.stringify(await answerField()) });
+  // The log only gains: text it told is never rewritten, or a reader would tell it again.
+  await page.evaluate(`window.rewritten = 0;
+    new MutationObserver((changes) => { window.rewritten += changes.filter((c) => c.type === 'characterData').length; })
+      .observe(document.getElementById('output'), { subtree: true, characterData: true, childList: true }); true`);
   await page.type('Anna');
   await page.key('Enter');
   await page.until(async () => nameOf(await answerField() || {}).startsWith('Date of birth:'),
@@ -279,6 +283,7 @@ async function quorvelIsALogAndAnAnsweredQuestion(browser, url) {
   const log = tree.nodes.find((node) => roleOf(node) === 'log');
   assert.ok(log, 'no log in the tree');
   assert.match(textsUnder(tree, log).join(''), /Enter the name for the chart:.*Anna/s);
+  assert.equal(await page.evaluate('window.rewritten'), 0, 'text of the log rewritten');
   await page.close();
 }
 
