@@ -1,7 +1,7 @@
-// kavel_expected_page OUT.pgm KEY...: the page kavel::run shows on the scripted platform once
-// it has read the keys given (each argument one key text; "Enter" for Enter) and waits for
-// the next, as a model page file (tests/support/model_page.h) of 640x350 colour numbers:
-// the text screen through the 8x14 glyphs, no cursor drawn, blinking cells lit.
+// kavel_expected_page OUT.pgm [KEY...]: the page kavel::run shows on the scripted platform once
+// it has read the keys given (each argument one key text; "Enter" for Enter; none: the title)
+// and waits for the next, as a model page file (tests/support/model_page.h) of 640x350 colour
+// numbers: the text screen through the 8x14 glyphs, no cursor drawn, blinking cells lit.
 #include <cstdio>
 #include <string>
 
@@ -12,8 +12,8 @@
 #include "tests/support/model_page.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: kavel_expected_page OUT.pgm KEY...\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kavel_expected_page OUT.pgm [KEY...]\n");
     return 2;
   }
   console::ScriptedPlatform platform;
