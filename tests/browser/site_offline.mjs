@@ -3,7 +3,8 @@
 // Chromium finds nothing that keeps the site from being installed; the compressed copies beside the files decode to them. Then, with
 // the server stopped, every page still opens and every program runs: kavel's title, morav's
 // title picture (its files fetched by the page, from the store now) and quorvel's first
-// question. As in morav's other tests its title pictures are the test's own, with all 16
+// question. A new build of the site, served again, replaces the stored set with its own.
+// As in morav's other tests its title pictures are the test's own, with all 16
 // colours (morav_test_pictures): the site is served from a copy with them in place of its own.
 // Usage: node site_offline.mjs SITE_DIR KAVEL_EXPECTED_PAGE MORAV_TEST_PICTURES
 //        MORAV_EXPECTED_PAGES SCRATCH_DIR
@@ -12,7 +13,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
+import { serve } from '../../web/serve.mjs';
 import { checkSite, main, withSite } from './browser.mjs';
 import { expectPicture } from './pictures.mjs';
 
@@ -21,6 +24,9 @@ const scratch = path.resolve(scratchArgument || 'site_offline.scratch');
 const site = path.join(scratch, 'site');
 const kServiceWorker = 'service_worker.js';
 const kPages = ['index.html', 'kavel.html', 'morav.html', 'quorvel.html'];
+const kFinish = fileURLToPath(new URL('../../tools/site_finish.mjs', import.meta.url));
+const kServiceWorkerSource = fileURLToPath(new URL('../../web/service_worker.js', import.meta.url));
+const kNewHeading = 'Biorhythm charts, built again';
 const kCopies = [['br', '.br', zlib.brotliDecompressSync], ['gzip', '.gz', zlib.gunzipSync]];
 
 // The files the build listed for the service worker.
@@ -121,6 +127,32 @@ async function checkOffline(browser, url, expected) {
   await quorvel.close();
 }
 
+const storedSets = (page) => page.evaluate('caches.keys()');
+
+// The site built again with another index: at the next visit the server answers, its service
+// worker takes over, its set replaces the old one, and the new index is what is stored.
+async function checkNewBuild(browser, address, listed) {
+  const index = path.join(site, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<h1>Biorhythm charts</h1>', `<h1>${kNewHeading}</h1>`));
+  execFileSync(process.execPath, [kFinish, site, kServiceWorkerSource, ...listed], { stdio: 'inherit' });
+  const server = await serve(site, Number(new URL(address).port));
+  try {
+    const page = await browser.open(new URL('index.html', address).href);
+    const [old] = await storedSets(page);
+    await page.until(async () => {
+      const sets = await storedSets(page);
+      return sets.length === 1 && sets[0] !== old;
+    }, { what: 'the new build stored in place of the old', describe: async () => JSON.stringify(await storedSets(page)) });
+    await page.close();
+  } finally {
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+  const offline = await browser.open(new URL('index.html', address).href);
+  assert.equal(await offline.evaluate("document.querySelector('h1').textContent"), kNewHeading, 'the index stored');
+  await offline.close();
+}
+
 main(async () => {
   if (!builtSite || !kavelExpected || !moravPictures || !moravExpected) {
     throw new Error('usage: site_offline.mjs SITE_DIR KAVEL_EXPECTED_PAGE MORAV_TEST_PICTURES ' +
@@ -147,5 +179,6 @@ main(async () => {
     await new Promise((resolve) => server.close(resolve));
     await assert.rejects(get(address, 'index.html', 'identity'), { code: 'ECONNREFUSED' }, 'the server stopped');
     await checkOffline(browser, url, expected);
+    await checkNewBuild(browser, address, listed);
   }, { requires: [...kPages, kServiceWorker], profileParent: scratch });
 });
