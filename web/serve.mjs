@@ -21,7 +21,7 @@ const kCompressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm']);
 const kEncodings = [{ name: 'br', suffix: '.br' }, { name: 'gzip', suffix: '.gz' }];
 
 // The codings a request's Accept-Encoding takes: none named is the file as it is.
-export function acceptedEncodings(header) {
+function acceptedEncodings(header) {
   const weights = new Map();
   for (const part of (header ?? '').split(',')) {
     const [name, ...parameters] = part.trim().toLowerCase().split(';');
