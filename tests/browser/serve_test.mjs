@@ -266,11 +266,11 @@ async function checkCompressedCopies(port, site) {
     const request = `GET ${url} accepting ${JSON.stringify(accepted)}`;
     const answer = await ask(port, 'GET', url, accepted === undefined ? {} : { 'accept-encoding': accepted });
     const file = fs.readFileSync(path.join(site, url));
-    const decoded = encoding === undefined ? answer.bytes : kDecoders[encoding](answer.bytes);
     const compressible = !url.endsWith('.png');
     assert.deepEqual(
       [answer.status, answer.headers['content-encoding'], answer.headers.vary, answer.headers['content-length']],
       [200, encoding, compressible ? 'Accept-Encoding' : undefined, String(answer.bytes.length)], request);
+    const decoded = encoding === undefined ? answer.bytes : kDecoders[encoding](answer.bytes);
     assert.ok(decoded.equals(file), `${request}: what is sent does not decode to the file`);
     tags.set(`${url} ${encoding}`, answer.headers.etag);
   }
