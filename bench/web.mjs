@@ -73,6 +73,8 @@ async function firstFrames(browser, siteUrl, benchUrl) {
   const page = await browser.open('about:blank', { width: 1280, height: 1024 });
   await page.send('Network.enable');
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+  // nor the site's own store of its files, which the first visit fills
+  await page.send('Network.setBypassServiceWorker', { bypass: true });
   const reference = await firstFrameMs(page, benchUrl('canvas.html'));
   for (const program of kPrograms) {
     const ms = await firstFrameMs(page, siteUrl(`${program}.html`));

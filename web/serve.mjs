@@ -12,7 +12,31 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// The files the site's build compresses, and the copies it writes beside each, in the order
+// a tie between their lengths is settled.
+const kCompressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm']);
+const kEncodings = [{ name: 'br', suffix: '.br' }, { name: 'gzip', suffix: '.gz' }];
+
+// The codings a request's Accept-Encoding takes: none named is the file as it is.
+function acceptedEncodings(header) {
+  const weights = new Map();
+  for (const part of (header ?? '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = parameters.map((each) => each.trim().match(/^q=([0-9.]+)$/)).find(Boolean);
+    weights.set(name, q ? Number(q[1]) : 1);
+  }
+  return kEncodings.filter(({ name }) => (weights.get(name) ?? weights.get('*') ?? 0) > 0);
+}
+
+// A name with a hash in it (icon.3f2a9c1d07.png) is never written again under that name: it
+// may be kept for long. Any other file is revalidated on every use.
+const kHashNamed = /[.-][0-9a-f]{8,}\.[a-z0-9]+$/i;
+const kLongCache = 'public, max-age=31536000, immutable';
+const kShortCache = 'no-cache';
 
 // The file a request names inside the folder, or null: no path leaves the folder.
 export function fileOf(root, url) {
@@ -145,6 +169,31 @@ const kStreamFileSystem = {
   },
 };
 
+// The smallest of the file's compressed copies the request takes, opened, or null: a copy is
+// a regular file of the folder, written after the file, else it is taken for a stale one.
+async function smallestCopy(realRoot, file, original, headers, fileSystem) {
+  let best = null;
+  for (const encoding of acceptedEncodings(headers['accept-encoding'])) {
+    let copy = null;
+    try {
+      copy = await openInside(realRoot, file + encoding.suffix, fileSystem);
+    } catch {
+      continue;  // none, or none to be had now: the file itself is as good an answer
+    }
+    if (copy === null) continue;
+    const { status } = copy;
+    const fits = status.isFile() && status.mtimeNs >= original.mtimeNs &&
+      status.size < (best?.status.size ?? original.size);
+    if (!fits) {
+      closeFile(copy.fd);
+      continue;
+    }
+    if (best !== null) closeFile(best.fd);
+    best = { ...copy, encoding: encoding.name };
+  }
+  return best;
+}
+
 const kAllowed = 'GET, HEAD, OPTIONS';
 // On every answer: a browser takes each file for the type it is sent as, never guessing.
 const kEveryAnswer = { 'X-Content-Type-Options': 'nosniff' };
@@ -205,10 +254,22 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
       }
       return;
     }
-    const { fd, status } = opened;
+    const compressible = kCompressible.has(path.extname(file));
+    let copy = null;
+    try {
+      copy = compressible ? await smallestCopy(realRoot, file, opened.status, request.headers, fileSystem) : null;
+    } catch (error) {
+      closeFile(opened.fd);
+      throw error;
+    }
+    if (copy !== null) closeFile(opened.fd);
+    const { fd, status } = copy ?? opened;
     const modifiedMs = Number(status.mtimeMs);
     const version = {
-      'Cache-Control': 'no-cache', ETag: tagOf(status), 'Last-Modified': new Date(modifiedMs).toUTCString(),
+      'Cache-Control': kHashNamed.test(path.basename(file)) ? kLongCache : kShortCache,
+      ETag: copy === null ? tagOf(status) : tagOf(status).replace(/"$/, `-${copy.encoding}"`),
+      'Last-Modified': new Date(modifiedMs).toUTCString(),
+      ...(compressible ? { Vary: 'Accept-Encoding' } : {}),
     };
     if (unchanged(request.headers, version.ETag, modifiedMs)) {
       closeFile(fd);
@@ -217,6 +278,7 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
     }
     response.writeHead(200, {
       ...kEveryAnswer, ...version, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      ...(copy === null ? {} : { 'Content-Encoding': copy.encoding }),
       'Content-Length': String(status.size),
     });
     if (request.method === 'HEAD' || status.size === 0n) {

@@ -456,7 +456,7 @@ export async function withSite(siteDir, body, { requires = [], profileParent } =
   let browser;
   try {
     browser = await Browser.start({ profileParent });
-    return await body({ address, browser, url: (page) => new URL(page, address).href });
+    return await body({ address, browser, server, url: (page) => new URL(page, address).href });
   } finally {
     if (browser) await browser.close();
     server.closeAllConnections?.();

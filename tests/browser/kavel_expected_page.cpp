@@ -1,8 +1,9 @@
 // kavel_expected_page OUT.pgm [KEY...]: the page kavel::run shows on the scripted platform once
-// it has read the keys given (each argument one key text; "Enter" for Enter) and waits for
-// the next, as a model page file (tests/support/model_page.h) of 640x350 colour numbers:
-// the text screen through the 8x14 glyphs, no cursor drawn, blinking cells lit. OUT.txt
-// gives the screen's 25 rows as text instead, in UTF-8, each without its trailing spaces.
+// it has read the keys given (each argument one key text; "Enter" for Enter; none: the title)
+// and waits for the next, as a model page file (tests/support/model_page.h) of 640x350 colour
+// numbers: the text screen through the 8x14 glyphs, no cursor drawn, blinking cells lit.
+// OUT.txt gives the screen's 25 rows as text instead, in UTF-8, each without its trailing
+// spaces.
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -11,6 +11,7 @@ import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { fileOf, serve } from '../../web/serve.mjs';
 import { main } from './browser.mjs';
 
@@ -53,6 +54,7 @@ function ask(port, method, url, headers = {}) {
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({
         status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks).toString(),
+        bytes: Buffer.concat(chunks),
       }));
     });
     request.setTimeout(kAnswerLimitMs, () => {
@@ -155,6 +157,7 @@ async function checkHeaders(port, site) {
     ['GET', '/program.wasm', {}, 200, { 'content-type': 'application/wasm', 'content-length': '4' }, '\0asm'],
     ['GET', '/empty.css', {}, 200, { 'content-type': 'text/css; charset=utf-8', 'content-length': '0' }, ''],
     ['GET', '/data.unknown', {}, 200, { 'content-type': 'application/octet-stream' }, 'data'],
+    ['GET', '/app.webmanifest', {}, 200, { 'content-type': 'application/manifest+json' }, '{}'],
     ['GET', '/', { 'if-none-match': tag }, 304, kUnchanged, ''],
     ['HEAD', '/', { 'if-none-match': tag }, 304, kUnchanged, ''],
     ['GET', '/', { 'if-none-match': `"other", ${tag}` }, 304, kUnchanged, ''],
@@ -212,6 +215,92 @@ async function checkHeaders(port, site) {
             `${descriptors()} descriptors open after ${kBrokenDownloads} broken downloads, ${before} before`);
 }
 
+const kDecoders = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
+
+// A site's files with the compressed copies its build writes beside them: each request is sent
+// the smallest copy it accepts, with its coding, its own length and version, and the answers
+// say that they vary by the codings accepted; what is sent decodes to the file.
+async function checkCompressedCopies(port, site) {
+  const text = 'function chart() { return "physical, sensitivity, intellectual"; }\n'.repeat(200);
+  const write = (name, bytes) => fs.writeFileSync(path.join(site, name), bytes);
+  const kSlow = { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } };
+  for (const name of ['chart.js', 'chart.wasm', 'chart.3f2a9c1d07e4b5a6.js']) {
+    write(name, text);
+    write(`${name}.br`, zlib.brotliCompressSync(text, kSlow));
+    write(`${name}.gz`, zlib.gzipSync(text));
+  }
+  write('only_gzip.css', text);
+  write('only_gzip.css.gz', zlib.gzipSync(text));
+  write('tiny.html', 'a');  // its copies are longer than the file itself
+  write('tiny.html.br', zlib.brotliCompressSync('a'));
+  write('tiny.html.gz', zlib.gzipSync('a'));
+  write('stale.js', text);  // its copy is of an earlier version, which the file replaced
+  write('stale.js.gz', zlib.gzipSync('an earlier version'));
+  fs.utimesSync(path.join(site, 'stale.js.gz'), kModified, kModified);
+  write('picture.png', text);  // no coding for what the build does not compress
+  write('picture.png.gz', zlib.gzipSync(text));
+  fs.mkdirSync(path.join(site, 'folder.js.br'));
+  write('folder.js', text);
+  // The path, the request's Accept-Encoding, and the answer's coding (none: the file as it is).
+  const cases = [
+    ['/chart.js', 'gzip, deflate, br', 'br'],
+    ['/chart.js', 'br;q=1.0, gzip;q=0.8', 'br'],
+    ['/chart.js', 'gzip', 'gzip'],
+    ['/chart.js', 'GZIP', 'gzip'],
+    ['/chart.js', 'gzip, br;q=0', 'gzip'],
+    ['/chart.js', '*', 'br'],
+    ['/chart.js', 'deflate', undefined],
+    ['/chart.js', 'identity', undefined],
+    ['/chart.js', '*;q=0, identity', undefined],
+    ['/chart.js', undefined, undefined],
+    ['/chart.wasm', 'gzip, br', 'br'],
+    ['/chart.3f2a9c1d07e4b5a6.js', 'br', 'br'],
+    ['/only_gzip.css', 'gzip, br', 'gzip'],
+    ['/tiny.html', 'gzip, br', undefined],
+    ['/stale.js', 'gzip', undefined],
+    ['/picture.png', 'gzip', undefined],
+    ['/folder.js', 'br', undefined],
+  ];
+  const tags = new Map();
+  for (const [url, accepted, encoding] of cases) {
+    const request = `GET ${url} accepting ${JSON.stringify(accepted)}`;
+    const answer = await ask(port, 'GET', url, accepted === undefined ? {} : { 'accept-encoding': accepted });
+    const file = fs.readFileSync(path.join(site, url));
+    const compressible = !url.endsWith('.png');
+    assert.deepEqual(
+      [answer.status, answer.headers['content-encoding'], answer.headers.vary, answer.headers['content-length']],
+      [200, encoding, compressible ? 'Accept-Encoding' : undefined, String(answer.bytes.length)], request);
+    const decoded = encoding === undefined ? answer.bytes : kDecoders[encoding](answer.bytes);
+    assert.ok(decoded.equals(file), `${request}: what is sent does not decode to the file`);
+    tags.set(`${url} ${encoding}`, answer.headers.etag);
+  }
+  const chartTags = ['br', 'gzip', undefined].map((encoding) => tags.get(`/chart.js ${encoding}`));
+  assert.equal(new Set(chartTags).size, 3, `one tag for two codings of /chart.js: ${chartTags}`);
+
+  // A copy kept by a client is revalidated as that copy: the same coding accepted, not another.
+  const brotliTag = tags.get('/chart.js br');
+  const revalidated = [
+    ['br', 304, undefined],
+    ['gzip', 200, 'gzip'],
+  ];
+  for (const [accepted, status, encoding] of revalidated) {
+    const answer = await ask(port, 'GET', '/chart.js', { 'accept-encoding': accepted, 'if-none-match': brotliTag });
+    assert.deepEqual([answer.status, answer.headers['content-encoding'], answer.headers.vary],
+                     [status, encoding, 'Accept-Encoding'], `GET /chart.js accepting ${accepted} with the br tag`);
+  }
+
+  // Kept for long only what is named by its hash, which a new version never takes.
+  const cached = [
+    ['/chart.3f2a9c1d07e4b5a6.js', 'public, max-age=31536000, immutable'],
+    ['/chart.js', 'no-cache'],
+    ['/tiny.html', 'no-cache'],
+    ['/picture.png', 'no-cache'],
+  ];
+  for (const [url, cacheControl] of cached) {
+    assert.equal((await ask(port, 'GET', url, { 'accept-encoding': 'br' })).headers['cache-control'], cacheControl, url);
+  }
+}
+
 async function checkCommandLine(site) {
   const kNotPort = (text) => `the port must be a number from 1 to 65535, not ${JSON.stringify(text)}`;
   const refused = [
@@ -249,6 +338,7 @@ main(async () => {
   fs.writeFileSync(path.join(site, 'program.wasm'), '\0asm');
   fs.writeFileSync(path.join(site, 'empty.css'), '');
   fs.writeFileSync(path.join(site, 'data.unknown'), 'data');
+  fs.writeFileSync(path.join(site, 'app.webmanifest'), '{}');
   fs.writeFileSync(path.join(site, 'long.bin'), Buffer.alloc(kLongSize, 'x'));
 
   const cases = [
@@ -318,6 +408,7 @@ main(async () => {
     });
     assert.equal((await ask(port, 'GET', '/')).body, 'index', 'GET / after the pipe');
     await checkHeaders(port, site);
+    await checkCompressedCopies(port, site);
   } finally {
     server.close();
   }
