@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
+#include "console/glyphs.h"
 #include "console/graphics_screen.h"
+#include "console/platform/terminal/terminal_look.h"
 
 namespace console::terminal {
 namespace {
@@ -50,6 +53,30 @@ TEST(TerminalPictures, CharactersSendOnlyTheLinesAChangeTouches) {
   EXPECT_EQ(show.update(size), "") << "nothing changed";
   show.invalidate();
   EXPECT_EQ(cursor_moves(show.update(size)).size(), 25u);
+}
+
+TEST(TerminalPictures, CharactersFollowTheTextGridWhereOnlyItChanged) {
+  // A heart's pixels on the third line: half blocks until the grid says a heart is there.
+  PictureFixture fixture;
+  constexpr std::uint8_t kHeart = 3;
+  const auto& heart = cp437_glyphs()[kHeart];
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      if ((heart[static_cast<std::size_t>(line)] & (0x80 >> x)) != 0)
+        (*fixture.page)[(2 * kGlyphHeight + line) * kGraphicsWidth + x] = 12;
+    }
+  }
+  std::string shown_heart;
+  append_utf8(shown_heart, shown_characters(true)[kHeart]);
+  PictureShow show({PictureWay::kText, {}, ColourDepth::kDirect, true});
+  const TerminalSize size{25, 80, 0, 0};
+  show.take(fixture.display({0, kGraphicsHeight - 1}));
+  EXPECT_EQ(show.update(size).find(shown_heart), std::string::npos);
+  fixture.text.at(3, 1).character = kHeart;
+  show.take(fixture.display({}));
+  const std::string bytes = show.update(size);
+  EXPECT_EQ(cursor_moves(bytes), std::vector<std::string>{"3;1"});
+  EXPECT_NE(bytes.find(shown_heart), std::string::npos);
 }
 
 TEST(TerminalPictures, CharactersStandWhereTheTextScreenStands) {
