@@ -27,19 +27,10 @@ std::optional<CellSize> cell_of_pixels(const TerminalSize& size) {
 }
 
 PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {
-  PicturePlace place = place_picture(size.lines, size.columns, cell);
-  if (place.empty()) return place;
-  // The lowest pixel row a band may paint, the band rounded up to whole sixels.
-  const int room = (size.lines - 1) * cell.height - place.top * cell.height - (kSixelBand - 1);
-  if (place.height <= room) return place;
-  // Smaller, as the 4:3 shape wants, and centred again within the area it had.
-  const int height = std::max(0, room);
-  const int width = place.width * height / place.height;
-  const int area_left = place.left * cell.width + place.width / 2;
-  place.left = std::max(0, (area_left - width / 2) / std::max(1, cell.width));
-  place.width = width;
-  place.height = height;
-  return place;
+  // The lowest pixel row a band may paint is above the last line, the band rounded up to
+  // whole sixels.
+  return place_picture(size.lines, size.columns, cell,
+                       (size.lines - 1) * cell.height - (kSixelBand - 1));
 }
 
 PictureShow::PictureShow(const PictureSettings& settings)
