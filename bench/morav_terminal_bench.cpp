@@ -46,7 +46,21 @@ constexpr int kEchoes = 200;
 // A birthday and a second date: the chart opens at March 1988.
 constexpr std::string_view kBirthday = "5/12/1960-3/1/1988\r";
 
-constexpr double kKeyBudgetMs = 20.0;
+// The month after "+", median of the keys, for each way: sixel and characters as soon as a
+// picture's bytes can be made and written, kitty's compressed RGB a little later. The worst
+// key may take three times the median (a key waits at most a millisecond for its look).
+struct KeyBudget {
+  const char* graphics;
+  double median_ms;
+};
+constexpr KeyBudget kKeyBudgets[] = {{"sixel", 1.5}, {"kitty", 3.0}, {"text", 1.5}};
+constexpr double kWorstOfMedian = 3.0;
+
+double key_budget_ms(std::string_view graphics) {
+  for (const KeyBudget& budget : kKeyBudgets)
+    if (graphics == budget.graphics) return budget.median_ms;
+  bench::give_up("no budget for " + std::string(graphics));
+}
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -248,11 +262,11 @@ void measure(const std::string& morav, const std::string& folder, const char* gr
   const KeyFigures keys = key_figures(terminal.master, answers);
   bench::report("key \"+\" at a finished month to the next month's last byte, median of " +
                     std::to_string(kKeys) + where,
-                keys.last_byte_ms.median, "ms", kKeyBudgetMs,
+                keys.last_byte_ms.median, "ms", key_budget_ms(graphics),
                 bench::Reference{"raw cat echoing a byte, median", echo.median});
   bench::report("key \"+\" at a finished month to the next month's last byte, worst of " +
-                    std::to_string(kKeys) + where,
-                keys.last_byte_ms.worst, "ms", kKeyBudgetMs,
+                    std::to_string(kKeys) + where + ", within 3 times the median",
+                keys.last_byte_ms.worst, "ms", kWorstOfMedian * keys.last_byte_ms.median,
                 bench::Reference{"raw cat echoing a byte, worst", echo.worst});
   char line[200];
   std::snprintf(line, sizeof line,

@@ -35,8 +35,9 @@ case $WAY in
   *) echo "unknown terminal $WAY" >&2 && exit 2 ;;
 esac
 
-# 80x25 cells of 12x24 or so: the picture (800x600 there; 762x571 as sixel, which keeps off
-# the last line) is larger than the page, so that every model pixel shows whole. Text is shown in the PC's colours.
+# 80x25 cells of 12x24 or so: the picture (640x480 there, as sixel too, which keeps off the
+# last line) is as wide as the page, so that every model pixel shows whole. Text is shown in
+# the PC's colours.
 LINES_SHOWN=25
 COLUMNS_SHOWN=80
 FONT_SIZE=14

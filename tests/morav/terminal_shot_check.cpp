@@ -5,9 +5,10 @@
 // the first place.
 //
 // A graphics page stands where the presenter puts it for the way named (the largest 4:3
-// picture in the 80x25 cell area centred in the terminal, its top-left on a cell corner; a
-// sixel picture off the last line), a place worked out here; the shot is sampled at the
-// centre of every model pixel there, each channel within TOLERANCE of the colour.
+// picture in the whole terminal, a whole multiple of 640x480 where it is that large,
+// centred, its top-left on a cell corner; a sixel picture off the last line), a place
+// worked out here; the shot is sampled at the centre of every model pixel there, each
+// channel within TOLERANCE of the colour.
 // A text page is shown in the terminal's own font, so it is checked by cell: a cell whose
 // glyph draws nothing must show its background at its centre, and any other must hold a
 // pixel of its foreground (within TOLERANCE) somewhere in it. The cursor's cell is the
@@ -31,28 +32,25 @@ using screenshot::Verdict;
 enum class Way { kSixel, kKitty };
 constexpr int kSixelBand = 6;  // rows
 
-// The picture's place in pixels, worked out here rather than by the presenter: the 80x25 cell
-// area centred in the terminal by whole cells; in it the largest 4:3 picture, centred, its
-// top-left corner moved up and left to a cell corner. A sixel picture must keep off the last
-// line even where a band of 6 rows starts at its last row: where it would not, it is made
-// as tall as that allows, 4:3 still, and centred again on its old middle.
+// The picture's place in pixels, worked out here rather than by the presenter: the whole
+// terminal's pixels, for sixel only those above its last line less the 5 rows a band of 6
+// may paint below the picture's last row; in them the largest 4:3 picture, or where that is
+// 640 wide or more the largest whole multiple of 640x480; centred, its top-left corner moved
+// up and left to a cell corner.
 screenshot::Rect picture_rect(int lines, int columns, int cell_width, int cell_height, Way way) {
-  const int area_left = (columns - console::kColumns) / 2 * cell_width;
-  const int area_top = (lines - console::kRows) / 2 * cell_height;
-  const int area_width = console::kColumns * cell_width;
-  const int area_height = console::kRows * cell_height;
+  const int area_width = columns * cell_width;
+  const int area_height =
+      way == Way::kSixel ? (lines - 1) * cell_height - (kSixelBand - 1) : lines * cell_height;
   const bool wide = area_width * 3 > area_height * 4;
   int width = wide ? area_height * 4 / 3 : area_width;
   int height = wide ? area_height : area_width * 3 / 4;
-  int left = (area_left + (area_width - width) / 2) / cell_width * cell_width;
-  const int top = (area_top + (area_height - height) / 2) / cell_height * cell_height;
-  const int sixel_room = (lines - 1) * cell_height - top - (kSixelBand - 1);
-  if (way == Way::kSixel && height > sixel_room) {
-    const int middle = left + width / 2;
-    width = width * sixel_room / height;
-    height = sixel_room;
-    left = (middle - width / 2) / cell_width * cell_width;
+  if (width >= console::kGraphicsWidth) {
+    const int times = width / console::kGraphicsWidth;
+    width = times * 640;
+    height = times * 480;
   }
+  const int left = (area_width - width) / 2 / cell_width * cell_width;
+  const int top = (area_height - height) / 2 / cell_height * cell_height;
   return {static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
           static_cast<double>(height)};
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace console::terminal {
@@ -16,7 +18,7 @@ struct PlaceCase {
   PicturePlace expected;
 };
 
-TEST(TerminalPicture, TheLargest43PictureStandsCentredInTheCellAreaOnACellCorner) {
+TEST(TerminalPicture, TheLargest43PictureStandsCentredInTheWholeTerminalOnACellCorner) {
   const PlaceCase cases[] = {
       // 80x25 cells of 8x16 are 640x400 pixels: 533x400 is 4:3; (640 - 533) / 2 = 53
       // pixels from the left, which is 6 whole cells.
@@ -24,10 +26,14 @@ TEST(TerminalPicture, TheLargest43PictureStandsCentredInTheCellAreaOnACellCorner
       {25, 80, {7, 14}, {0, 6, 466, 350}},
       {25, 80, {8, 16}, {0, 6, 533, 400}},
       {25, 80, {9, 18}, {0, 6, 600, 450}},
-      {25, 80, {10, 20}, {0, 6, 666, 500}},
-      // A larger terminal centres the cell area first, as it does the text screen.
-      {30, 100, {8, 16}, {2, 16, 533, 400}},
-      {60, 200, {10, 20}, {17, 66, 666, 500}},
+      // 800x500 would hold 666x500: 640x480, the model's width once, 80 pixels in (8 cells)
+      // and 10 down (no whole cell).
+      {25, 80, {10, 20}, {0, 8, 640, 480}},
+      // A larger terminal gives a larger picture: 800x512 holds 682x512, so 640x480.
+      {32, 100, {8, 16}, {1, 10, 640, 480}},
+      {30, 100, {8, 16}, {0, 10, 640, 480}},
+      // 2000x1200 holds 1600x1200: twice the model, 1280x960, 360 pixels in and 120 down.
+      {60, 200, {10, 20}, {6, 36, 1280, 960}},
       // Tall cells leave room above and below: 135 pixels are 4.5 cells, so 4.
       {25, 80, {8, 30}, {4, 0, 640, 480}},
       // Too small, or no cell size known.
@@ -42,13 +48,12 @@ TEST(TerminalPicture, TheLargest43PictureStandsCentredInTheCellAreaOnACellCorner
                                << cell.height << ": at line " << place.top << " column "
                                << place.left << ", " << place.width << "x" << place.height;
     if (place.empty()) continue;
-    // Inside the 80x25 cell area.
-    const int area_top = (lines - 25) / 2;
-    const int area_left = (columns - 80) / 2;
-    EXPECT_GE(place.top, area_top);
-    EXPECT_GE(place.left, area_left);
-    EXPECT_LE(place.top * cell.height + place.height, (area_top + 25) * cell.height);
-    EXPECT_LE(place.left * cell.width + place.width, (area_left + 80) * cell.width);
+    EXPECT_LE(place.top * cell.height + place.height, lines * cell.height) << "inside";
+    EXPECT_LE(place.left * cell.width + place.width, columns * cell.width) << "inside";
+    EXPECT_NEAR(place.width * 3, place.height * 4, 4) << "the 4:3 shape";
+    if (place.width >= 640) {
+      EXPECT_EQ(place.width % 640, 0) << "a whole multiple of the model";
+    }
   }
 }
 
@@ -64,16 +69,19 @@ struct RowsCase {
   RowSpan expected;
 };
 
-TEST(TerminalPicture, PictureRowsAreThoseWhoseCentresFallOnThePageRows) {
+TEST(TerminalPicture, PictureRowsAreThoseThatShowThePageRows) {
   const RowsCase cases[] = {
       {350, {5, 9}, {5, 9}},          // the page's own size
       {700, {10, 10}, {20, 21}},      // twice: two picture rows a page row
       {700, {0, 349}, {0, 699}},      // all
       {350, {340, 400}, {340, 349}},  // beyond the page: cut to it
-      // 325 rows for 350: picture row 5 shows page row 5, row 6 shows page row 7, and page
-      // row 6 shows nowhere.
-      {325, {6, 6}, {}},
-      {325, {6, 7}, {6, 6}},
+      // 325 rows for 350: picture row 5 covers page rows 5.4 to 6.5, row 6 covers 6.5 to
+      // 7.5, row 7 7.5 to 8.6, so page row 6 shows in rows 5 and 6.
+      {325, {6, 6}, {5, 6}},
+      {325, {6, 7}, {5, 7}},
+      // Half as many: each picture row covers two page rows.
+      {175, {0, 0}, {0, 0}},
+      {175, {1, 2}, {0, 1}},
       {350, {}, {}},
   };
   for (const auto& [height, page_rows, expected] : cases) {
@@ -145,6 +153,37 @@ TEST(TerminalPicture, AnUnevenScaleShowsThePagePixelUnderEachCentre) {
   const std::vector<int> column0 = {at(picture, 0, 0), at(picture, 0, 1), at(picture, 0, 2)};
   EXPECT_EQ(column0, (std::vector<int>{0, 0, 3}));
   EXPECT_EQ(at(picture, 959, 719), (*page)[349 * 640 + 639]);
+}
+
+// A page of 1-pixel lines: a vertical one every 7 columns in colour 14, a horizontal one on
+// row 100 in colour 12, on colour 0.
+std::unique_ptr<GraphicsPage> lined_page() {
+  auto page = std::make_unique<GraphicsPage>();
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; x += 7)
+      (*page)[static_cast<std::size_t>(y * kGraphicsWidth + x)] = 14;
+  }
+  for (int x = 0; x < kGraphicsWidth; ++x)
+    (*page)[static_cast<std::size_t>(100 * kGraphicsWidth + x)] = 12;
+  return page;
+}
+
+TEST(TerminalPicture, ASmallerPictureKeepsEveryOnePixelLine) {
+  const auto page = lined_page();
+  // 80x25 cells of 8x16 as sixel, and of 6x13.
+  for (const auto& [width, height] : {std::pair{505, 379}, std::pair{433, 325}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ScaledPicture picture;
+    scale_page(*page, PicturePlace{0, 0, width, height}, RowSpan{0, height - 1}, picture);
+    // Each vertical line in the picture column that covers it, on a row far from row 100.
+    const int row = height / 2;
+    for (int x = 0; x < kGraphicsWidth; x += 7)
+      EXPECT_EQ(at(picture, x * width / kGraphicsWidth, row), 14) << "page column " << x;
+    // The horizontal line in the row that covers page row 100, between two vertical ones.
+    EXPECT_EQ(at(picture, 10 * width / kGraphicsWidth, 100 * height / kGraphicsHeight), 12);
+    // Nothing drawn elsewhere: between the lines the picture stays colour 0.
+    EXPECT_EQ(at(picture, 10 * width / kGraphicsWidth, row), 0);
+  }
 }
 
 TEST(TerminalPicture, OnlyTheRowsAskedForAreScaledAgain) {

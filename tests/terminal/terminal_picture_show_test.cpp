@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
+#include "console/glyphs.h"
 #include "console/graphics_screen.h"
+#include "console/platform/terminal/terminal_look.h"
 
 namespace console::terminal {
 namespace {
@@ -52,6 +55,30 @@ TEST(TerminalPictures, CharactersSendOnlyTheLinesAChangeTouches) {
   EXPECT_EQ(cursor_moves(show.update(size)).size(), 25u);
 }
 
+TEST(TerminalPictures, CharactersFollowTheTextGridWhereOnlyItChanged) {
+  // A heart's pixels on the third line: half blocks until the grid says a heart is there.
+  PictureFixture fixture;
+  constexpr std::uint8_t kHeart = 3;
+  const auto& heart = cp437_glyphs()[kHeart];
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      if ((heart[static_cast<std::size_t>(line)] & (0x80 >> x)) != 0)
+        (*fixture.page)[(2 * kGlyphHeight + line) * kGraphicsWidth + x] = 12;
+    }
+  }
+  std::string shown_heart;
+  append_utf8(shown_heart, shown_characters(true)[kHeart]);
+  PictureShow show({PictureWay::kText, {}, ColourDepth::kDirect, true});
+  const TerminalSize size{25, 80, 0, 0};
+  show.take(fixture.display({0, kGraphicsHeight - 1}));
+  EXPECT_EQ(show.update(size).find(shown_heart), std::string::npos);
+  fixture.text.at(3, 1).character = kHeart;
+  show.take(fixture.display({}));
+  const std::string bytes = show.update(size);
+  EXPECT_EQ(cursor_moves(bytes), std::vector<std::string>{"3;1"});
+  EXPECT_NE(bytes.find(shown_heart), std::string::npos);
+}
+
 TEST(TerminalPictures, CharactersStandWhereTheTextScreenStands) {
   PictureFixture fixture;
   PictureShow show({PictureWay::kText, {}, ColourDepth::k16, true});
@@ -81,31 +108,32 @@ TEST(TerminalPictures, SixelSendsOneBandFromTheTopOfItsCellLine) {
   show.take(fixture.display({0, kGraphicsHeight - 1}));
   const auto all = cursor_moves(show.update(size));
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all.front(), "3;17");    // 533x400 in the 640x400 cell area, on a cell corner
+  // 612x459 above the last line's 464 rows less a band, 94 pixels in: column 11.
+  EXPECT_EQ(all.front(), "1;12");
   fixture.paint_rows(349, 349, 12);  // the last page row: the picture's last cell line
   show.take(fixture.display({349, 349}));
-  EXPECT_EQ(cursor_moves(show.update(size)), std::vector<std::string>{"27;17"});
+  EXPECT_EQ(cursor_moves(show.update(size)), std::vector<std::string>{"29;12"});
 }
 
 TEST(TerminalPictures, SixelPicturesKeepOffTheLastLine) {
-  // A band of 6 rows from the picture's last row must end above the last line. Where the
-  // picture any way would get does not, it is cut to that height, 4:3 still, and centred
-  // again on its middle: 80x25 cells of 8x16 give 533x400 at column 6 (53 pixels in), whose
-  // middle is at 48 + 266 = 314; the last line starts at 384, so 379 rows, 533 * 379 / 400
-  // = 505 wide, from (314 - 252) / 8 = column 7.
+  // A band of 6 rows from the picture's last row must end above the last line: the picture
+  // is the largest that fits above it, less 5 rows. 80x25 cells of 8x16 leave 24 * 16 - 5
+  // = 379 rows, so 505x379, (640 - 505) / 2 = 67 pixels in: column 8.
   struct Case {
     TerminalSize size;
     CellSize cell;
     PicturePlace expected;
   };
   const Case cases[] = {
-      {{25, 80, 0, 0}, {8, 16}, {0, 7, 505, 379}},
-      {{25, 80, 0, 0}, {6, 13}, {0, 5, 409, 307}},   // 433x325 at 3, middle at 234
-      {{25, 80, 0, 0}, {10, 20}, {0, 7, 632, 475}},  // 666x500 at 6, middle at 393
-      {{26, 80, 0, 0}, {9, 18}, {0, 6, 593, 445}},   // 600x450 at 6, middle at 354
-      // Where the last line is not in reach, the picture is the one any way would get.
-      {{30, 100, 0, 0}, {8, 16}, {2, 16, 533, 400}},
-      {{60, 200, 0, 0}, {7, 14}, {17, 66, 466, 350}},
+      {{25, 80, 0, 0}, {8, 16}, {0, 8, 505, 379}},
+      {{25, 80, 0, 0}, {6, 13}, {0, 5, 409, 307}},   // 307 rows of 480x325
+      {{25, 80, 0, 0}, {10, 20}, {0, 8, 633, 475}},  // 475 rows of 800x500
+      {{26, 80, 0, 0}, {9, 18}, {0, 7, 593, 445}},   // 445 rows of 720x468
+      {{30, 100, 0, 0}, {8, 16}, {0, 11, 612, 459}},
+      // 491 rows of 800x512 hold 654x491: the model's width, 640x480.
+      {{32, 100, 0, 0}, {8, 16}, {0, 10, 640, 480}},
+      // 821 rows of 1400x840 hold 1094x821: 640x480, 380 pixels in, 170 down.
+      {{60, 200, 0, 0}, {7, 14}, {12, 54, 640, 480}},
   };
   for (const auto& [size, cell, expected] : cases) {
     const PicturePlace place = sixel_place(size, cell);

@@ -228,6 +228,10 @@ namespace {
 // While the program is busy, pictures come no more often than this: each may be a large
 // part of the screen, and a terminal draws them slower than a window.
 constexpr std::chrono::milliseconds kPictureInterval{33};
+// A busy program polls for keys after every drawing step; each look is a read of the
+// terminal by curses, so the terminal is looked at no more often than this, which a key
+// still waits at most.
+constexpr std::chrono::milliseconds kInputLookInterval{1};
 
 terminal::TerminalSize terminal_size() {
   terminal::TerminalSize size{LINES, COLS, 0, 0};
@@ -401,6 +405,7 @@ void TerminalPresenter::take_input() {
       draw();
     }
   }
+  last_input_look_ = std::chrono::steady_clock::now();
   wtimeout(stdscr, 0);
   wint_t code = 0;
   int result = wget_wch(stdscr, &code);
@@ -408,6 +413,10 @@ void TerminalPresenter::take_input() {
     take_key(result, static_cast<unsigned>(code));
     result = wget_wch(stdscr, &code);
   }
+}
+
+void TerminalPresenter::take_input_if_due() {
+  if (std::chrono::steady_clock::now() - last_input_look_ >= kInputLookInterval) take_input();
 }
 
 void TerminalPresenter::take_key(int result, unsigned code) {
@@ -466,7 +475,7 @@ void TerminalPresenter::take_escape() {
 }
 
 std::string TerminalPresenter::read_key() {
-  if (keys_.empty()) take_input();
+  if (keys_.empty()) take_input_if_due();
   if (keys_.empty() || too_small()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -563,7 +572,7 @@ void TerminalPresenter::discard_keys() {
 }
 
 bool TerminalPresenter::break_requested() {
-  take_input();
+  take_input_if_due();
   if (!keys::take_break(keys_)) return false;
   break_handed_out_ = true;
   return true;

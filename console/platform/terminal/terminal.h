@@ -98,6 +98,8 @@ class TerminalPresenter final : public Presenter, public Keyboard {
 
  private:
   void take_input();
+  // The same while the program is busy, at most as often as kInputLookInterval.
+  void take_input_if_due();
   // Takes input until done() or the limit has passed; true when done.
   bool wait_on_terminal(std::chrono::milliseconds limit, const std::function<bool()>& done);
   void take_key(int result, unsigned code);
@@ -130,6 +132,7 @@ class TerminalPresenter final : public Presenter, public Keyboard {
   bool pictures_on_screen_ = false;  // the screen shows pictures, not the text screen
   bool picture_deferred_ = false;    // taken, but not yet sent
   std::chrono::steady_clock::time_point last_picture_{};
+  std::chrono::steady_clock::time_point last_input_look_{};
 };
 
 }  // namespace console

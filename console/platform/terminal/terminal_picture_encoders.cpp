@@ -1,10 +1,10 @@
 #include "console/platform/terminal/terminal_picture_encoders.h"
 
-#include <sixel.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,24 +25,32 @@ RowSpan clipped(const ScaledPicture& picture, RowSpan rows) {
 
 // ---- sixel ----
 
-struct SixelOutputDeleter {
-  void operator()(sixel_output_t* output) const { sixel_output_unref(output); }
-};
-struct SixelDitherDeleter {
-  void operator()(sixel_dither_t* dither) const { sixel_dither_unref(dither); }
-};
+constexpr int kSixelBand = 6;
+// A run of at least this many equal sixels is sent as a repeat ("!count" and the sixel).
+constexpr int kShortestRepeat = 4;
 
-int append_to_string(char* data, int size, void* text) {
-  static_cast<std::string*>(text)->append(data, static_cast<std::size_t>(size));
-  return size;
+void append_number(std::string& text, int number) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (count > 0) text += digits[--count];
 }
 
-void check(SIXELSTATUS status, const char* what) {
-  if (SIXEL_FAILED(status)) {
-    throw std::runtime_error(std::string("sixel: ") + what + ": " +
-                             sixel_helper_format_error(status));
+void append_sixels(std::string& text, char sixel, int count) {
+  if (count >= kShortestRepeat) {
+    text += '!';
+    append_number(text, count);
+    text += sixel;
+  } else {
+    text.append(static_cast<std::size_t>(count), sixel);
   }
 }
+
+// A colour channel 0..255 as the whole percent sixel colours are given in.
+int percent_of(int channel) { return (channel * 100 + 127) / 255; }
 
 // ---- kitty ----
 
@@ -158,6 +166,14 @@ const std::uint8_t* cell_line(const GraphicsPage& page, int row, int column, int
          column * kGlyphWidth;
 }
 
+// Whether the 8 pixels of a cell's line are all colour 0, as most of a chart's are.
+bool blank_line(const std::uint8_t* pixels) {
+  static_assert(kGlyphWidth == sizeof(std::uint64_t));
+  std::uint64_t eight = 0;
+  std::memcpy(&eight, pixels, sizeof eight);
+  return eight == 0;
+}
+
 using CellBits = std::array<std::uint8_t, kGlyphHeight>;
 
 // The cell's pixels as a glyph: a set bit where a pixel is not colour 0, drawn in `ink`
@@ -167,6 +183,7 @@ std::optional<CellBits> cell_bits(const GraphicsPage& page, int row, int column,
   ink = -1;
   for (int line = 0; line < kGlyphHeight; ++line) {
     const std::uint8_t* pixels = cell_line(page, row, column, line);
+    if (blank_line(pixels)) continue;
     for (int x = 0; x < kGlyphWidth; ++x) {
       const int pixel = pixels[x];
       if (pixel == 0) continue;
@@ -199,6 +216,7 @@ std::uint8_t half_colour(const GraphicsPage& page, int row, int column, int firs
   std::array<int, 16> counts{};
   for (int line = first; line < first + kGlyphHeight / 2; ++line) {
     const std::uint8_t* pixels = cell_line(page, row, column, line);
+    if (blank_line(pixels)) continue;  // colour 0 counts for nothing
     for (int x = 0; x < kGlyphWidth; ++x) ++counts[pixels[x] & 15];
   }
   int best = 0;
@@ -220,99 +238,147 @@ Colours colours_of(const Palette& palette) {
   return colours;
 }
 
+// Each band of 6 rows goes colour by colour, every colour only as far as its last column
+// in the band; every pixel has a colour, so every pixel is painted once.
 std::string sixel_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours) {
   rows = clipped(picture, rows);
-  if (rows.empty() || picture.width <= 0) return std::string();
-  std::string text;
-  sixel_output_t* raw_output = nullptr;
-  check(sixel_output_new(&raw_output, append_to_string, &text, nullptr), "output");
-  const std::unique_ptr<sixel_output_t, SixelOutputDeleter> output(raw_output);
-  sixel_output_set_8bit_availability(output.get(), 0);  // 7-bit ESC P ... ESC \ for any terminal
-  sixel_output_set_palette_type(output.get(), SIXEL_PALETTETYPE_RGB);
-  sixel_output_set_encode_policy(output.get(), SIXEL_ENCODEPOLICY_FAST);
-
-  sixel_dither_t* raw_dither = nullptr;
-  check(sixel_dither_new(&raw_dither, 16, nullptr), "palette");
-  const std::unique_ptr<sixel_dither_t, SixelDitherDeleter> dither(raw_dither);
-  std::array<unsigned char, 16 * 3> palette{};
-  for (std::size_t number = 0; number < 16; ++number) {
-    palette[number * 3] = colours[number].red;
-    palette[number * 3 + 1] = colours[number].green;
-    palette[number * 3 + 2] = colours[number].blue;
+  const int width = picture.width;
+  if (rows.empty() || width <= 0) return std::string();
+  std::string text = "\x1bPq\"1;1;";
+  append_number(text, width);
+  text += ';';
+  append_number(text, rows.last - rows.first + 1);
+  for (int number = 0; number < 16; ++number) {
+    const Colour colour = colours[static_cast<std::size_t>(number)];
+    text += '#';
+    append_number(text, number);
+    text += ";2;";
+    append_number(text, percent_of(colour.red));
+    text += ';';
+    append_number(text, percent_of(colour.green));
+    text += ';';
+    append_number(text, percent_of(colour.blue));
   }
-  sixel_dither_set_palette(dither.get(), palette.data());
-  sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_PAL8);
-  sixel_dither_set_diffusion_type(dither.get(), SIXEL_DIFFUSE_NONE);
-  sixel_dither_set_transparent(dither.get(), -1);
-
-  // The pixels are colour numbers already: libsixel reads them as palette indices and
-  // writes nothing into them.
-  auto* pixels = const_cast<unsigned char*>(picture.pixels.data()) +
-                 static_cast<std::ptrdiff_t>(rows.first) * picture.width;
-  check(sixel_encode(pixels, picture.width, rows.last - rows.first + 1, 8, dither.get(),
-                     output.get()),
-        "encode");
-  // libsixel starts a picture shorter than a band with a graphics new line, which would
-  // put it a band too low. Every pixel has a colour, so no band of ours is empty: a new
-  // line before the first sixel is always that one.
-  const std::size_t body = text.find_first_not_of("\"#0123456789;", text.find('q') + 1);
-  if (body != std::string::npos && text[body] == '-') text.erase(body, 1);
+  // The band's sixels of each colour, and the columns each colour is in.
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(16 * width), 0);
+  for (int top = rows.first; top <= rows.last; top += kSixelBand) {
+    std::array<int, 16> first{};
+    std::array<int, 16> last{};
+    first.fill(width);
+    last.fill(-1);
+    const int band_rows = std::min(kSixelBand, rows.last - top + 1);
+    for (int row = 0; row < band_rows; ++row) {
+      const std::uint8_t* pixels =
+          picture.pixels.data() + static_cast<std::ptrdiff_t>(top + row) * width;
+      const auto bit = static_cast<std::uint8_t>(1u << row);
+      // Run by run: a row holds few.
+      for (int x = 0; x < width;) {
+        const int colour = pixels[x] & 15;
+        std::uint8_t* sixels = bits.data() + static_cast<std::ptrdiff_t>(colour) * width;
+        const int start = x;
+        for (; x < width && (pixels[x] & 15) == colour; ++x) sixels[x] |= bit;
+        first[static_cast<std::size_t>(colour)] =
+            std::min(first[static_cast<std::size_t>(colour)], start);
+        last[static_cast<std::size_t>(colour)] =
+            std::max(last[static_cast<std::size_t>(colour)], x - 1);
+      }
+    }
+    bool first_colour = true;
+    for (int colour = 0; colour < 16; ++colour) {
+      const int from = first[static_cast<std::size_t>(colour)];
+      const int to = last[static_cast<std::size_t>(colour)];
+      if (to < 0) continue;
+      if (!first_colour) text += '$';
+      first_colour = false;
+      text += '#';
+      append_number(text, colour);
+      if (from > 0) append_sixels(text, '?', from);
+      std::uint8_t* sixels = bits.data() + static_cast<std::ptrdiff_t>(colour) * width;
+      for (int x = from; x <= to;) {
+        const std::uint8_t value = sixels[x];
+        int end = x + 1;
+        while (end <= to && sixels[end] == value) ++end;
+        append_sixels(text, static_cast<char>('?' + value), end - x);
+        x = end;
+      }
+      std::fill(sixels + from, sixels + to + 1, std::uint8_t{0});
+    }
+    if (top + kSixelBand <= rows.last) text += '-';
+  }
+  text += "\x1b\\";
   return text;
 }
 
-// A zlib stream of the bytes, looking for runs only: a picture's pixels repeat the pixel
-// before them far more than anything further back (a month chart: 17 KB, not 19, as fast).
-std::vector<unsigned char> deflated(std::vector<unsigned char>& bytes) {
-  z_stream stream{};
-  if (deflateInit2(&stream, kCompression, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-    throw std::runtime_error("kitty: the picture could not be compressed");
-  std::vector<unsigned char> packed(deflateBound(&stream, static_cast<uLong>(bytes.size())));
-  stream.next_in = bytes.data();
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = packed.data();
-  stream.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&stream, Z_FINISH);
-  packed.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END)
-    throw std::runtime_error("kitty: the picture could not be compressed");
-  return packed;
-}
+// A zlib stream looking for runs only: a picture's pixels repeat the pixel before them far
+// more than anything further back (a month chart: 17 KB, not 19, as fast).
+struct KittyWriter::Compressor {
+  Compressor() {
+    if (deflateInit2(&stream, kCompression, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+      throw std::runtime_error("kitty: the picture could not be compressed");
+  }
+  ~Compressor() { deflateEnd(&stream); }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
 
-std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours,
-                     int image_id) {
+  // `bytes` deflated into `packed`.
+  void deflate_into(std::vector<unsigned char>& bytes, std::vector<unsigned char>& packed) {
+    deflateReset(&stream);
+    packed.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = bytes.data();
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    if (result != Z_STREAM_END)
+      throw std::runtime_error("kitty: the picture could not be compressed");
+  }
+
+  z_stream stream{};
+};
+
+KittyWriter::KittyWriter() : compressor_(std::make_unique<Compressor>()) {}
+KittyWriter::~KittyWriter() = default;
+
+void KittyWriter::append(std::string& out, const ScaledPicture& picture, RowSpan rows,
+                         const Colours& colours, int image_id) {
   rows = clipped(picture, rows);
-  if (rows.empty() || picture.width <= 0) return std::string();
+  if (rows.empty() || picture.width <= 0) return;
   const int height = rows.last - rows.first + 1;
   const auto count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(height);
-  std::vector<unsigned char> rgb(count * 3);
+  rgb_.resize(count * 3);
   const std::uint8_t* in =
       picture.pixels.data() + static_cast<std::ptrdiff_t>(rows.first) * picture.width;
   for (std::size_t at = 0; at < count; ++at) {
     const Colour colour = colours[in[at] & 15];
-    rgb[at * 3] = colour.red;
-    rgb[at * 3 + 1] = colour.green;
-    rgb[at * 3 + 2] = colour.blue;
+    rgb_[at * 3] = colour.red;
+    rgb_[at * 3 + 1] = colour.green;
+    rgb_[at * 3 + 2] = colour.blue;
   }
-  const std::vector<unsigned char> packed = deflated(rgb);
-  const std::string payload = base64_of(packed.data(), packed.size());
+  compressor_->deflate_into(rgb_, packed_);
+  const std::string payload = base64_of(packed_.data(), packed_.size());
 
-  std::string text;
-  text.reserve(payload.size() + (payload.size() / kKittyChunk + 1) * 16 + 64);
+  out.reserve(out.size() + payload.size() + (payload.size() / kKittyChunk + 1) * 16 + 64);
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kKittyChunk) {
     const bool more = at + kKittyChunk < payload.size();
-    text += "\x1b_G";
+    out += "\x1b_G";
     if (at == 0) {
-      text += "a=T,f=24,s=" + std::to_string(picture.width) + ",v=" + std::to_string(height) +
-              ",o=z,q=2,C=1,i=" + std::to_string(image_id) + ",p=1,";
+      out += "a=T,f=24,s=" + std::to_string(picture.width) + ",v=" + std::to_string(height) +
+             ",o=z,q=2,C=1,i=" + std::to_string(image_id) + ",p=1,";
     } else {
       // Older kitty answers a later chunk unless it says q=2 itself.
-      text += "q=2,";
+      out += "q=2,";
     }
-    text += more ? "m=1;" : "m=0;";
-    text.append(payload, at, kKittyChunk);
-    text += "\x1b\\";
+    out += more ? "m=1;" : "m=0;";
+    out.append(payload, at, kKittyChunk);
+    out += "\x1b\\";
   }
+}
+
+std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours,
+                     int image_id) {
+  std::string text;
+  KittyWriter().append(text, picture, rows, colours, image_id);
   return text;
 }
 
@@ -332,9 +398,16 @@ std::optional<std::uint8_t> drawn_character(const CellBits& bits) {
 
 std::vector<CharacterCell> character_picture(const GraphicsPage& page, const ScreenState& text,
                                              const std::array<char32_t, 256>& glyph_characters) {
-  const auto& glyphs = cp437_glyphs();
   std::vector<CharacterCell> cells(static_cast<std::size_t>(kRows * kColumns));
-  for (int row = 0; row < kRows; ++row) {
+  character_lines(page, text, glyph_characters, RowSpan{0, kRows - 1}, cells);
+  return cells;
+}
+
+void character_lines(const GraphicsPage& page, const ScreenState& text,
+                     const std::array<char32_t, 256>& glyph_characters, RowSpan lines,
+                     std::vector<CharacterCell>& cells) {
+  const auto& glyphs = cp437_glyphs();
+  for (int row = std::max(lines.first, 0); row <= std::min(lines.last, kRows - 1); ++row) {
     for (int column = 0; column < kColumns; ++column) {
       CharacterCell& cell = cells[static_cast<std::size_t>(row * kColumns + column)];
       const std::uint8_t code = text.at(row + 1, column + 1).character;
@@ -350,7 +423,6 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
       }
     }
   }
-  return cells;
 }
 
 namespace {

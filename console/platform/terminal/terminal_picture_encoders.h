@@ -1,8 +1,9 @@
-// The picture formats a terminal takes, written as the bytes to send: sixel (through
-// libsixel, with the page's 16 colours as its palette), the kitty graphics protocol (RGB,
-// zlib-compressed, base64 in chunks) and Unicode half blocks (two pixel rows per cell) in
-// 24-bit, 256 or 16 colours. Each encodes rows of a ScaledPicture; the caller moves the
-// cursor to where the rows go first. Pure: no terminal, no globals.
+// The picture formats a terminal takes, written as the bytes to send: sixel (the page's 16
+// colours as its palette, each band colour by colour: written here, several times faster
+// than libsixel's general encoder), the kitty graphics protocol (RGB, zlib-compressed,
+// base64 in chunks) and Unicode half blocks (two pixel rows per cell) in 24-bit, 256 or 16
+// colours. Each encodes rows of a ScaledPicture; the caller moves the cursor to where the
+// rows go first. Pure: no terminal, no globals.
 //
 // Invariants: every pixel of the rows given is in the output (nothing is left transparent);
 // the output holds no cursor movement of its own beyond what the format itself does.
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,26 @@ std::string sixel_of(const ScaledPicture& picture, RowSpan rows, const Colours& 
 // Sending an image id again replaces the picture it showed.
 std::string kitty_of(const ScaledPicture& picture, RowSpan rows, const Colours& colours,
                      int image_id);
+
+// kitty_of for a picture sent as many images: the compressor and the buffers are set up once
+// and kept from one image to the next (setting them up costs more than compressing a strip).
+class KittyWriter {
+ public:
+  KittyWriter();
+  ~KittyWriter();
+  KittyWriter(const KittyWriter&) = delete;
+  KittyWriter& operator=(const KittyWriter&) = delete;
+
+  // Appends what kitty_of gives to `out`.
+  void append(std::string& out, const ScaledPicture& picture, RowSpan rows, const Colours& colours,
+              int image_id);
+
+ private:
+  struct Compressor;
+  std::unique_ptr<Compressor> compressor_;
+  std::vector<unsigned char> rgb_;
+  std::vector<unsigned char> packed_;
+};
 // Removes every picture kitty shows, and frees its data.
 std::string kitty_delete_all();
 
@@ -65,6 +87,10 @@ struct CharacterCell {
 // holds). `glyph_characters` is what each code page 437 code shows as.
 std::vector<CharacterCell> character_picture(const GraphicsPage& page, const ScreenState& text,
                                              const std::array<char32_t, 256>& glyph_characters);
+// The same for lines `lines` (0..24) alone, into `cells` (80x25 of them already).
+void character_lines(const GraphicsPage& page, const ScreenState& text,
+                     const std::array<char32_t, 256>& glyph_characters, RowSpan lines,
+                     std::vector<CharacterCell>& cells);
 
 // One line (0..24) of the character picture, its 80 cells as UTF-8 with SGR colours in the
 // depth given: starts with the colours of its first cell and ends with SGR 0. Without

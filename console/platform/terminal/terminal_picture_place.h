@@ -1,11 +1,15 @@
 // Where the graphics page stands in a terminal that shows pictures, and the page at the
-// terminal's scale: the largest 4:3 picture that fits the 80x25 cell area (centred in the
-// terminal as the text screen is), its top-left corner on a cell corner so that a picture
-// sent at the cursor lands exactly there, and the page scaled to it to the nearest pixel.
-// Pure, so it is tested without a terminal.
+// terminal's scale: the largest 4:3 picture that fits the whole terminal's pixel area,
+// centred, its top-left corner on a cell corner so that a picture sent at the cursor lands
+// exactly there. Where that is 640 pixels wide or more it is made a whole multiple of
+// 640x480, so that every page column is as wide as the next; a smaller one takes for each
+// picture pixel the colour drawn most in the page pixels it covers other than colour 0, so
+// that no 1-pixel line or glyph stroke is lost. Pure, so it is tested without a terminal.
 //
-// Invariants: the picture lies inside the 80x25 cell area; its width is within a pixel of
-// 4/3 of its height; every picture pixel shows the page pixel under its centre.
+// Invariants: the picture lies inside the terminal (inside `usable_height` rows of pixels
+// where given); its width is within a pixel of 4/3 of its height; every page pixel shows
+// in the picture where it is smaller than the page, and every picture pixel shows the page
+// pixel under its centre where it is larger.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +45,10 @@ struct PicturePlace {
   bool operator==(const PicturePlace&) const = default;
 };
 
+// The place in the whole terminal of `lines` x `columns` cells.
 PicturePlace place_picture(int lines, int columns, CellSize cell);
+// The same within the terminal's top `usable_height` rows of pixels.
+PicturePlace place_picture(int lines, int columns, CellSize cell, int usable_height);
 
 // The page at the picture's size, as colour numbers 0..15, row by row.
 struct ScaledPicture {

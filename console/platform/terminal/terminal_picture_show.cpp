@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/glyphs.h"
 #include "console/platform/terminal/terminal_look.h"
 
 namespace console::terminal {
@@ -30,19 +31,10 @@ std::optional<CellSize> cell_of_pixels(const TerminalSize& size) {
 }
 
 PicturePlace sixel_place(const TerminalSize& size, CellSize cell) {
-  PicturePlace place = place_picture(size.lines, size.columns, cell);
-  if (place.empty()) return place;
-  // The lowest pixel row a band may paint, the band rounded up to whole sixels.
-  const int room = (size.lines - 1) * cell.height - place.top * cell.height - (kSixelBand - 1);
-  if (place.height <= room) return place;
-  // Smaller, as the 4:3 shape wants, and centred again within the area it had.
-  const int height = std::max(0, room);
-  const int width = place.width * height / place.height;
-  const int area_left = place.left * cell.width + place.width / 2;
-  place.left = std::max(0, (area_left - width / 2) / std::max(1, cell.width));
-  place.width = width;
-  place.height = height;
-  return place;
+  // The lowest pixel row a band may paint is above the last line, the band rounded up to
+  // whole sixels.
+  return place_picture(size.lines, size.columns, cell,
+                       (size.lines - 1) * cell.height - (kSixelBand - 1));
 }
 
 PictureShow::PictureShow(const PictureSettings& settings)
@@ -105,7 +97,7 @@ std::string PictureShow::update_picture(const TerminalSize& size) {
   for (int line = first_line; line <= last_line; ++line) {
     const RowSpan strip{line * cell.height, std::min(place.height, (line + 1) * cell.height) - 1};
     bytes += cursor_to(place.top + line, place.left);
-    bytes += kitty_of(picture_, strip, colours, 1 + line);
+    kitty_.append(bytes, picture_, strip, colours, 1 + line);
   }
   return bytes;
 }
@@ -113,20 +105,35 @@ std::string PictureShow::update_picture(const TerminalSize& size) {
 std::string PictureShow::update_characters(const TerminalSize& size) {
   const Placement at = place_screen(size.lines, size.columns);
   if (!at.fits) return "";
-  std::vector<CharacterCell> cells = character_picture(page_, text_, glyph_characters_);
-  if (!settings_.unicode) {
-    // No half blocks: each cell shows its upper half as its colour.
-    for (CharacterCell& cell : cells) {
-      if (cell.character != U'\u2580') continue;
-      cell = CharacterCell{U' ', cell.top, cell.top};
-    }
+  const auto count = static_cast<std::size_t>(kRows * kColumns);
+  const bool all = everything_ || shown_cells_.size() != count;
+  if (all) shown_cells_.assign(count, CharacterCell{});
+  // Only the lines whose pixels or grid characters changed are worked out again.
+  std::array<bool, kRows> changed{};
+  for (int line = 0; line < kRows; ++line) {
+    const RowSpan pixels{line * kGlyphHeight, (line + 1) * kGlyphHeight - 1};
+    const bool drawn =
+        !pending_.empty() && pending_.first <= pixels.last && pending_.last >= pixels.first;
+    changed[static_cast<std::size_t>(line)] = all || drawn ||
+                                              text_.cells[static_cast<std::size_t>(line)] !=
+                                                  shown_text_.cells[static_cast<std::size_t>(line)];
   }
+  shown_text_ = text_;
   const Colours colours = colours_of(palette_);
   std::string bytes;
+  std::vector<CharacterCell> cells = shown_cells_;
   for (int line = 0; line < kRows; ++line) {
+    if (!changed[static_cast<std::size_t>(line)]) continue;
+    character_lines(page_, text_, glyph_characters_, RowSpan{line, line}, cells);
     const auto begin = cells.begin() + line * kColumns;
-    if (!everything_ && shown_cells_.size() == cells.size() &&
-        std::equal(begin, begin + kColumns, shown_cells_.begin() + line * kColumns))
+    if (!settings_.unicode) {
+      // No half blocks: each cell shows its upper half as its colour.
+      for (auto cell = begin; cell != begin + kColumns; ++cell) {
+        if (cell->character != U'\u2580') continue;
+        *cell = CharacterCell{U' ', cell->top, cell->top};
+      }
+    }
+    if (!all && std::equal(begin, begin + kColumns, shown_cells_.begin() + line * kColumns))
       continue;
     bytes += cursor_to(at.top + line, at.left);
     bytes += character_line(cells, line, colours, settings_.depth);

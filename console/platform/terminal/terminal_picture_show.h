@@ -70,10 +70,12 @@ class PictureShow final : public TerminalPictures {
   GraphicsPage page_{};
   Palette palette_{};
   ScreenState text_;
-  RowSpan pending_;  // page rows taken since the last update
+  ScreenState shown_text_;  // the grid the character picture was last worked out with
+  RowSpan pending_;         // page rows taken since the last update
   bool everything_ = true;
   PicturePlace place_;  // where the last update put the picture
   ScaledPicture picture_;
+  KittyWriter kitty_;
   std::vector<CharacterCell> shown_cells_;
   std::array<char32_t, 256> glyph_characters_{};
 };
