@@ -23,6 +23,7 @@ void biorhythm_canvas_idle(int idle);
 void biorhythm_canvas_ended(const char* line);
 void biorhythm_canvas_report(const char* utf8);
 void biorhythm_canvas_title(const char* utf8);
+void biorhythm_canvas_line_entry(int entering);
 }
 
 // Sleeps until a key or a resize comes, or `milliseconds` have passed (below 0: no limit).
@@ -63,6 +64,16 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
 
 void CanvasPresenter::present(const Display& display) {
   show(frame_.compose(display, picture::blink_phase_at(Clock::now() - start_)));
+  tell_line_entry(display);
+}
+
+// The text cursor shows only while a line is being entered: a tap on the screen then opens
+// the phone's keyboard.
+void CanvasPresenter::tell_line_entry(const Display& display) {
+  const bool entering = display.mode == ScreenMode::Text80x25 && display.text->cursor_visible;
+  if (entering == line_entry_told_) return;
+  line_entry_told_ = entering;
+  biorhythm_canvas_line_entry(entering ? 1 : 0);
 }
 
 void CanvasPresenter::show(const picture::FrameChange& change) {

@@ -65,6 +65,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   std::optional<Clock::time_point> next_timer() const;
   void on_timer();
   void show(const picture::FrameChange& change);
+  void tell_line_entry(const Display& display);
   void fit_canvas();
   void render();
   void render_soon();
@@ -86,6 +87,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
 
   bool break_typed_ = false;
+  bool line_entry_told_ = false;  // what the page was told of the text cursor
 };
 
 }  // namespace console

@@ -177,6 +177,12 @@ mergeInto(LibraryManager.library, {
     console.error(UTF8ToString(text));
   },
 
+  // The text cursor shows: the program waits for a typed line (touch_keys.js listens).
+  biorhythm_canvas_line_entry__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_line_entry: function(entering) {
+    BiorhythmCanvas.record().lineEntry = entering !== 0;
+  },
+
   biorhythm_canvas_title: function(text) {
     document.title = UTF8ToString(text);
   }
