@@ -16,9 +16,10 @@ function startCanvasProgram(options) {
     }
   };
   const button = document.getElementById('full-screen');
-  button.addEventListener('click', () => {
+  button.addEventListener('click', (event) => {
     toggleFullScreen();
-    button.blur();  // Space and Enter are the program's keys, not the button's
+    // Space and Enter are the program's keys after a click; a keyboard's user keeps the focus.
+    if (event.detail > 0) button.blur();
   });
   // Before the program's own listener: Alt+Enter is the page's, as in the window (the same
   // test as browser::toggles_full_screen).

@@ -51,8 +51,9 @@ const kKeys = [
   ['Ctrl+-', kBrowser], ['Ctrl+0', kBrowser], ['Alt+ArrowLeft', kBrowser],
   ['Alt+ArrowRight', kBrowser], ['Ctrl+Shift+I', kBrowser], ['Ctrl+Shift+J', kBrowser],
   ['F12', kBrowser], ['F11', kBrowser], ['Meta+a', kBrowser],
+  ['Tab', kBrowser], ['Shift+Tab', kBrowser],  // the page's focus moves on
   ['Alt+Enter', kPage],
-  ['a', kProgram], ['Tab', kProgram], ['Enter', kProgram], ['F1', kProgram], ['Escape', kProgram],
+  ['a', kProgram], ['Enter', kProgram], ['F1', kProgram], ['Escape', kProgram],
   ['Ctrl+ArrowLeft', kProgram], ['Ctrl+End', kProgram], ['Alt+a', kProgram], ['Ctrl+Alt+q', kProgram],
   ['Ctrl+c', kProgram],
 ];

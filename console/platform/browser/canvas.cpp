@@ -27,6 +27,7 @@ void biorhythm_canvas_report(const char* utf8);
 void biorhythm_canvas_title(const char* utf8);
 void biorhythm_canvas_text_row(int row, const char* utf8);
 void biorhythm_canvas_describe(const char* caption, const char* cells);
+void biorhythm_canvas_line_entry(int entering);
 }
 
 // Sleeps until a key or a resize comes, or `milliseconds` have passed (below 0: no limit).
@@ -69,6 +70,7 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
 void CanvasPresenter::present(const Display& display) {
   show(frame_.compose(display, picture::blink_phase_at(Clock::now() - start_)));
   mirror_text(display);
+  tell_line_entry(display);
 }
 
 void CanvasPresenter::mirror_text(const Display& display) {
@@ -104,6 +106,15 @@ void CanvasPresenter::describe(const ScreenTable& table) {
   if (!table.head.empty() || !table.rows.empty()) add_row(table.head);
   for (const auto& row : table.rows) add_row(row);
   biorhythm_canvas_describe(table.caption.c_str(), cells.c_str());
+}
+
+// The text cursor shows only while a line is being entered: a tap on the screen then opens
+// the phone's keyboard.
+void CanvasPresenter::tell_line_entry(const Display& display) {
+  const bool entering = display.mode == ScreenMode::Text80x25 && display.text->cursor_visible;
+  if (entering == line_entry_told_) return;
+  line_entry_told_ = entering;
+  biorhythm_canvas_line_entry(entering ? 1 : 0);
 }
 
 void CanvasPresenter::show(const picture::FrameChange& change) {

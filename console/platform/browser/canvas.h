@@ -71,6 +71,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   void show(const picture::FrameChange& change);
   // The rows that differ from what the page holds, sent to the page as text.
   void mirror_text(const Display& display);
+  void tell_line_entry(const Display& display);
   void fit_canvas();
   void render();
   void render_soon();
@@ -93,6 +94,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   PageText mirrored_{};  // all 0 at first: no row the screen can show, so every row is sent
 
   bool break_typed_ = false;
+  bool line_entry_told_ = false;  // what the page was told of the text cursor
 };
 
 }  // namespace console

@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
         // The system's and the browser's shortcuts stay theirs, and the program never sees
         // them (none is a key it uses); every other key is the program's, as in its window.
         if (BiorhythmCanvas.browserShortcut(event)) return;
+        if (BiorhythmCanvas.pageKey(event)) return;
         event.preventDefault();
         BiorhythmCanvas.record().idle = false;
         BiorhythmCanvas.keys.push({
@@ -68,6 +69,14 @@ mergeInto(LibraryManager.library, {
       var letters = event.shiftKey ? BiorhythmCanvas.browserCtrlShiftLetters
                                    : BiorhythmCanvas.browserCtrlLetters;
       return letters.indexOf(letter) >= 0;
+    },
+    // Tab moves between the page's links, buttons and the screen (the programs never use
+    // it); Enter and Space work the link or button that has the focus.
+    pageKey: function(event) {
+      if (event.key === 'Tab') return !event.ctrlKey && !event.altKey;
+      if (event.key !== 'Enter' && event.key !== ' ') return false;
+      var target = event.target;
+      return !!(target && target.closest && target.closest('a[href], button, summary, select'));
     },
     wakeUp: function() {
       var wake = BiorhythmCanvas.wake;
@@ -175,6 +184,12 @@ mergeInto(LibraryManager.library, {
 
   biorhythm_canvas_report: function(text) {
     console.error(UTF8ToString(text));
+  },
+
+  // The text cursor shows: the program waits for a typed line (touch_keys.js listens).
+  biorhythm_canvas_line_entry__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_line_entry: function(entering) {
+    BiorhythmCanvas.record().lineEntry = entering !== 0;
   },
 
   biorhythm_canvas_title: function(text) {
