@@ -1,8 +1,8 @@
 // How the programs' pages leave the scaling to the browser: the canvas holds the 640x350
 // picture at the largest whole multiple that fits its 4:3 rect (the rect's own pixels when
 // the address asks for nearest), the canvas's box is that rect, centred in the stage, whose
-// background shows the bars; and a key that changes a text row puts just that row, at the
-// picture's width.
+// background shows the bars; a key that changes a text row puts just that row, at the
+// picture's width; and placing the canvas shifts no layout.
 // Usage: node canvas_scaling.mjs SITE_DIR SCRATCH_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -71,6 +71,22 @@ async function aTypedCharacterPutsItsRowOnly(browser, url) {
   await page.close();
 }
 
+// Placing the canvas in its stage moves nothing on the page that a reader would see jump:
+// the browser counts no layout shift up to the first picture, on a desktop or a phone.
+async function theCanvasShiftsNoLayout(browser, url) {
+  for (const size of [{ width: 1280, height: 1024 }, { width: 412, height: 823 }]) {
+    const page = await browser.open(url('morav.html'), size);
+    await page.waitIdle();
+    const shifts = await page.evaluate(`new Promise((resolve) => {
+      new PerformanceObserver((list) => resolve(list.getEntries().map((entry) => entry.value)))
+        .observe({ type: 'layout-shift', buffered: true });
+      setTimeout(() => resolve([]), 500);
+    })`);
+    assert.deepEqual(shifts, [], `morav at ${size.width}x${size.height}: layout shifts`);
+    await page.close();
+  }
+}
+
 main(async () => {
   if (!site) throw new Error('usage: canvas_scaling.mjs SITE_DIR SCRATCH_DIR');
   fs.rmSync(scratch, { recursive: true, force: true });
@@ -78,5 +94,6 @@ main(async () => {
   await withSite(site, async ({ browser, url }) => {
     await theCanvasHoldsAWholeMultiple(browser, url);
     await aTypedCharacterPutsItsRowOnly(browser, url);
+    await theCanvasShiftsNoLayout(browser, url);
   }, { requires: ['kavel.html', 'kavel.js', 'morav.html', 'morav.js'], profileParent: scratch });
 });

@@ -144,8 +144,8 @@ mergeInto(LibraryManager.library, {
   biorhythm_canvas_place: function(x, y, width, height, canvasWidth, canvasHeight, smooth) {
     var canvas = BiorhythmCanvas.canvas;
     var ratio = window.devicePixelRatio || 1;
-    canvas.style.left = (x / ratio) + 'px';
-    canvas.style.top = (y / ratio) + 'px';
+    // Moved by a transform, which no layout shift counts: the box keeps its place.
+    canvas.style.transform = 'translate(' + (x / ratio) + 'px, ' + (y / ratio) + 'px)';
     canvas.style.width = (width / ratio) + 'px';
     canvas.style.height = (height / ratio) + 'px';
     canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
