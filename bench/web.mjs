@@ -2,9 +2,15 @@
 // measured in the same run:
 //   - each program's .js and .wasm gzipped, beside its Linux binary stripped;
 //   - navigation to each program's first frame, beside an empty page with a canvas;
+//   - "+" at a finished morav month to its new picture, beside a plain canvas page putting
+//     one picture of the same device size;
 //   - the tab's CPU while morav waits at a finished month, beside the same tab showing a
 //     static canvas;
-//   - morav's month chart drawn in the browser, beside the same code run natively.
+//   - morav's month chart drawn in the browser, beside the same code run natively;
+//   - each page's bytes over the wire (compressed where the server compresses), beside its
+//     bytes uncompressed;
+//   - Lighthouse's scores of every page, mobile and desktop (bench/web/package.json pins it;
+//     tools/setup browser installs it).
 // Usage: node bench/web.mjs NATIVE_BUILD_DIR SITE_DIR BENCH_SITE_DIR
 // Every line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value> <unit>) <verdict>
@@ -14,14 +20,22 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
-import { withSite } from '../tests/browser/browser.mjs';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { kBrowserProgram, withSite } from '../tests/browser/browser.mjs';
 import { serve } from '../web/serve.mjs';
 
 const [build, site, benchSite] = process.argv.slice(2).map((p) => p && path.resolve(p));
 const kPrograms = ['kavel', 'morav', 'quorvel'];
 const kSizeBudgetKB = 600;
-const kFirstFrameBudgetMs = 500;
+const kFirstFrameBudgetTimes = 2;
 const kNavigations = 5;
+const kKeyBudgetTimes = 1.5;
+const kKeyTrials = 31;
+const kWireBudgetTimes = 0.5;
+const kPages = ['index.html', 'kavel.html', 'morav.html', 'quorvel.html'];
+// Lighthouse's categories and the least score each must have.
+const kScoreBudgets = { performance: 95, accessibility: 100, 'best-practices': 100, seo: 100 };
+const kLighthouse = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web', 'node_modules');
 const kIdleSpanMs = 5000;
 // What the tab's own task counting tells apart over the span: a static page's tasks vary
 // by this much from one span to the next.
@@ -78,10 +92,144 @@ async function firstFrames(browser, siteUrl, benchUrl) {
   const reference = await firstFrameMs(page, benchUrl('canvas.html'));
   for (const program of kPrograms) {
     const ms = await firstFrameMs(page, siteUrl(`${program}.html`));
-    report(`${program}.html, navigation to the first frame`, ms, 'ms', `<= ${kFirstFrameBudgetMs} ms`,
-      ms <= kFirstFrameBudgetMs, 'an empty page with a canvas', reference);
+    report(`${program}.html, navigation to the first frame`, ms, 'ms', `${kFirstFrameBudgetTimes}x`,
+      ms <= kFirstFrameBudgetTimes * reference, 'an empty page with a canvas', reference);
   }
   await page.close();
+}
+
+// Times a key to its new picture in the page: from the key event to the end of the task
+// after the frame that shows the picture the page went idle with (its requestAnimationFrame
+// has run, so the frame is painted). Every frame the page counts (window.biorhythm.frames)
+// asks for that moment.
+const kKeyWatch = `(() => {
+  const record = window.biorhythm;
+  if (record.benchPainted !== undefined) return;
+  let frames = record.frames;
+  record.benchPainted = { frames, at: 0 };
+  const channel = new MessageChannel();
+  channel.port1.onmessage = (event) => { record.benchPainted = { frames: event.data, at: performance.now() }; };
+  Object.defineProperty(record, 'frames', { enumerable: true, configurable: true, get: () => frames,
+    set: (value) => { frames = value; requestAnimationFrame(() => channel.port2.postMessage(value)); } });
+  addEventListener('keydown', (event) => { record.benchKeyAt = event.timeStamp; }, { capture: true });
+})()`;
+
+// The median over kKeyTrials of "+" to its picture, in ms.
+async function keyToPictureMs(page) {
+  await page.evaluate(kKeyWatch);
+  const times = [];
+  for (let trial = 0; trial < kKeyTrials; ++trial) {
+    const before = (await page.state()).frames;
+    await page.key('+');
+    times.push(await page.until(async () => {
+      const state = await page.state();
+      const shown = state.idle && state.frames > before && state.benchPainted.frames === state.frames;
+      return shown ? state.benchPainted.at - state.benchKeyAt : null;
+    }, { everyMs: 5, what: 'the new picture after "+"' }));
+    await sleep(50);
+  }
+  return median(times);
+}
+
+async function atFinishedMonth(page, siteUrl) {
+  await page.navigate(siteUrl('morav.html'));
+  await page.waitIdle();
+  await page.keySettled(' ');
+  await page.type('5/12/1960-3/1/1988');
+  await page.keySettled('Enter');
+  await sleep(500);  // the month finished, and nothing left to draw
+}
+
+async function keyToPicture(browser, siteUrl, benchUrl) {
+  const page = await browser.open('about:blank', { width: 1280, height: 1024 });
+  await atFinishedMonth(page, siteUrl);
+  // The program fills its stage (picture and bars): the reference puts a picture as large.
+  const [width, height] = await page.evaluate(`(() => {
+    const box = document.getElementById('stage').getBoundingClientRect();
+    return [box.width, box.height].map((side) => Math.round(side * (window.devicePixelRatio || 1)));
+  })()`);
+  const ms = await keyToPictureMs(page);
+  await page.navigate(benchUrl(`put_canvas.html?width=${width}&height=${height}`));
+  await page.waitIdle();
+  const reference = await keyToPictureMs(page);
+  report('morav at a finished month, "+" to the new picture', ms, 'ms', `${kKeyBudgetTimes}x`,
+    ms <= kKeyBudgetTimes * reference, `a plain canvas putting one ${width}x${height} picture`, reference);
+  await page.close();
+}
+
+// Every response's bytes as they came over the wire and as they were once decoded, from the
+// page's navigation to its first frame (a page without one: its load and a moment after).
+async function bytesOverTheWire(browser, siteUrl) {
+  const page = await browser.open('about:blank', { width: 1280, height: 1024 });
+  await page.send('Network.enable');
+  await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+  let wire = 0;
+  let decoded = 0;
+  const listener = (message) => {
+    if (message.sessionId !== page.sessionId) return;
+    if (message.method === 'Network.loadingFinished') wire += message.params.encodedDataLength;
+    if (message.method === 'Network.dataReceived') decoded += message.params.dataLength;
+  };
+  browser.listeners.add(listener);
+  try {
+    for (const name of kPages) {
+      wire = 0;
+      decoded = 0;
+      await page.navigate(siteUrl(name));
+      if (name === 'index.html') {
+        await sleep(500);
+      } else {
+        await page.until(() => page.evaluate('window.biorhythm && window.biorhythm.firstFrameAt'),
+          { what: 'the first frame' });
+        await sleep(300);  // the last responses' ends
+      }
+      report(`${name}, bytes over the wire`, wire / 1024, 'KB', `${kWireBudgetTimes}x`,
+        wire <= kWireBudgetTimes * decoded, 'its bytes uncompressed', decoded / 1024);
+    }
+  } finally {
+    browser.listeners.delete(listener);
+  }
+  await page.close();
+}
+
+// Lighthouse on every page, mobile (its default) and desktop, in a browser of its own.
+async function lighthouseScores(siteUrl) {
+  const entry = path.join(kLighthouse, 'lighthouse', 'core', 'index.js');
+  if (!fs.existsSync(entry)) {
+    console.log(`lighthouse: FAIL, not installed in ${kLighthouse} (tools/setup browser)`);
+    allMet = false;
+    return;
+  }
+  const { default: lighthouse } = await import(pathToFileURL(entry).href);
+  const { default: desktop } = await import(pathToFileURL(
+    path.join(kLighthouse, 'lighthouse', 'core', 'config', 'desktop-config.js')).href);
+  const launcher = await import(pathToFileURL(path.join(kLighthouse, 'chrome-launcher', 'dist', 'index.js')).href);
+  const chrome = await launcher.launch({ chromePath: kBrowserProgram,
+    chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--mute-audio'], logLevel: 'silent' });
+  try {
+    for (const name of kPages) {
+      for (const [form, config] of [['mobile', undefined], ['desktop', desktop]]) {
+        const result = await lighthouse(siteUrl(name), { port: chrome.port, logLevel: 'error',
+          output: 'json', onlyCategories: Object.keys(kScoreBudgets) }, config);
+        for (const [category, least] of Object.entries(kScoreBudgets)) {
+          const score = Math.round(100 * (result.lhr.categories[category]?.score ?? 0));
+          const met = score >= least;
+          console.log(`${name}, Lighthouse ${form} ${category}: ${score} points (budget at least ${least}) ` +
+            `${met ? 'ok' : 'FAIL'}`);
+          if (!met) allMet = false;
+        }
+        const failing = Object.values(result.lhr.audits)
+          .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode === 'binary')
+          .map((audit) => audit.id);
+        if (failing.length > 0) note(`${name} ${form}: audits not passed: ${failing.join(', ')}`);
+        const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
+          'speed-index', 'cumulative-layout-shift'].map((id) => `${id} ${result.lhr.audits[id]?.displayValue}`);
+        note(`${name} ${form}: ${metrics.join(', ')}`);
+      }
+    }
+  } finally {
+    await chrome.kill();
+  }
 }
 
 // CPU per second of the span: the tab's main thread (its tasks) and its renderer process.
@@ -95,12 +243,7 @@ async function idle(browser, siteUrl, benchUrl) {
   await page.waitIdle();
   await sleep(500);
   const still = await idleCpu(page);
-  await page.navigate(siteUrl('morav.html'));
-  await page.waitIdle();
-  await page.keySettled(' ');
-  await page.type('5/12/1960-3/1/1988');
-  await page.keySettled('Enter');
-  await sleep(500);  // the month finished, and nothing left to draw
+  await atFinishedMonth(page, siteUrl);
   const month = await idleCpu(page);
   // Renderer time comes in ticks of 10 ms: over 5 s one tick is 2 ms/s, so a tick more than
   // the reference is within what the counting can tell.
@@ -155,8 +298,11 @@ try {
     await withSite(site, async ({ browser, url }) => {
       note(`browser: ${browser.version}`);
       await firstFrames(browser, url, benchUrl);
+      await keyToPicture(browser, url, benchUrl);
       await idle(browser, url, benchUrl);
       await drawing(browser, benchUrl);
+      await bytesOverTheWire(browser, url);
+      await lighthouseScores(url);
     });
   } finally {
     benchServer.closeAllConnections();

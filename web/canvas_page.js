@@ -30,24 +30,34 @@ function startCanvasProgram(options) {
     }
   });
 
-  // The files are fetched before main and written into the program's current folder, so
-  // that it reads them as on Linux; one that cannot be fetched is missing there, and the
-  // program says so itself.
+  // Everything the program needs is asked for at once, beside its script: its WebAssembly
+  // compiles while the script loads, and the files come meanwhile. They are written into
+  // the program's current folder before main, so that it reads them as on Linux; one that
+  // cannot be fetched is missing there, and the program says so itself.
   const files = options.files || [];
+  const fetched = files.map(name => fetch(name).then(response => {
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer();
+  }));
+  const wasm = options.program + '.wasm';
+  const compiled = WebAssembly.compileStreaming(fetch(wasm))
+    .catch(() => fetch(wasm).then(response => response.arrayBuffer()).then(WebAssembly.compile));
   const module = {
+    instantiateWasm: (imports, receive) => {
+      compiled.then(wasmModule => WebAssembly.instantiate(wasmModule, imports)
+        .then(instance => receive(instance, wasmModule)))
+        .catch(error => console.error(`${options.program}: cannot load ${wasm}: ${error.message}`));
+      return {};
+    },
     preRun: [() => {
-      for (const name of files) {
+      files.forEach((name, index) => {
         const dependency = 'file ' + name;
         module.addRunDependency(dependency);
-        fetch(name)
-          .then(response => {
-            if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-            return response.arrayBuffer();
-          })
+        fetched[index]
           .then(data => module.FS.writeFile(name, new Uint8Array(data)))
           .catch(error => console.error(`${options.program}: cannot load ${name}: ${error.message}`))
           .finally(() => module.removeRunDependency(dependency));
-      }
+      });
     }],
     print: line => console.log(line),
     printErr: line => console.error(line),

@@ -18,7 +18,11 @@ extern "C" {
 int biorhythm_canvas_nearest();
 void biorhythm_canvas_size(int* width_height);
 int biorhythm_canvas_resized();
-void biorhythm_canvas_put(const std::uint32_t* pixels, int width, int first_row, int rows);
+void biorhythm_canvas_place(int x, int y, int width, int height, int canvas_width,
+                            int canvas_height, int smooth);
+void biorhythm_canvas_bars(int rgb);
+void biorhythm_canvas_put(const std::uint32_t* page, int first_row, int rows, int canvas_first_row,
+                          int canvas_rows);
 void biorhythm_canvas_picture_rect(int x, int y, int width, int height);
 int biorhythm_canvas_take_key(char* key, int key_size, char* code, int code_size);
 void biorhythm_canvas_idle(int idle);
@@ -45,6 +49,9 @@ using std::chrono::milliseconds;
 // next present or wait shows it. A busy program gives the page back as often.
 constexpr milliseconds kFrameInterval{16};
 
+// A busy drawing loop asks the time some thousand times a millisecond.
+constexpr int kClockStride = 16;
+
 constexpr char kEndedLine[] = "ended, press a key to start again";
 constexpr char kFailureRestart[] = " (press a key to start again)";
 
@@ -60,6 +67,7 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
       scaling_(biorhythm_canvas_nearest() != 0 ? picture::Scaling::kNearest
                                                : picture::Scaling::kEven),
       start_(Clock::now()) {
+  pixels_.assign(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0);
   biorhythm_canvas_title(title_.c_str());
   biorhythm_canvas_describe("", "");  // a table left by the run before
   fit_canvas();  // drawn at the first present: the page counts its frames from there
@@ -131,40 +139,54 @@ void CanvasPresenter::render_soon() {
   render();
 }
 
+namespace {
+
+// The canvas's pixels for a picture rect: for even scaling the largest whole multiple of the
+// page within it (the browser makes the last smooth step), for nearest the rect's own.
+picture::Rect canvas_size_for(picture::Rect rect, picture::Scaling scaling) {
+  if (scaling == picture::Scaling::kNearest) {
+    return picture::Rect{0, 0, std::max(rect.width, 1), std::max(rect.height, 1)};
+  }
+  return picture::Rect{0, 0, kGraphicsWidth * std::max(rect.width / kGraphicsWidth, 1),
+                       kGraphicsHeight * std::max(rect.height / kGraphicsHeight, 1)};
+}
+
+}  // namespace
+
 void CanvasPresenter::fit_canvas() {
   std::array<int, 2> size{};
   biorhythm_canvas_size(size.data());
   width_ = std::max(size[0], 1);
   height_ = std::max(size[1], 1);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  maps_ = picture::scale_maps(picture::picture_rect(width_, height_), kGraphicsWidth,
-                              kGraphicsHeight, scaling_);
-  biorhythm_canvas_picture_rect(maps_.at.x, maps_.at.y, maps_.at.width, maps_.at.height);
+  const picture::Rect rect = picture::picture_rect(width_, height_);
+  const picture::Rect canvas = canvas_size_for(rect, scaling_);
+  maps_ = picture::scale_maps(canvas, kGraphicsWidth, kGraphicsHeight, picture::Scaling::kNearest);
+  biorhythm_canvas_place(rect.x, rect.y, rect.width, rect.height, canvas.width, canvas.height,
+                         scaling_ == picture::Scaling::kEven ? 1 : 0);
+  biorhythm_canvas_picture_rect(0, 0, canvas.width, canvas.height);
   repaint_all_ = true;
 }
 
 void CanvasPresenter::render() {
   render_pending_ = false;
   last_render_ = Clock::now();
-  RowSpan rows;
   if (repaint_all_) {
-    rows = RowSpan{maps_.at.y, maps_.at.y + maps_.at.height - 1};
     const picture::Rgb bars = picture::rgb_of_adapter_value(frame_.bars_adapter_value());
-    std::fill(pixels_.begin(), pixels_.end(), rgba_of_argb(picture::argb_of(bars)));
-  } else if (!unsent_.empty()) {
-    rows = picture::target_rows_of(maps_, unsent_.first, unsent_.last);
+    biorhythm_canvas_bars(static_cast<int>(picture::argb_of(bars) & 0xFFFFFFu));
+    unsent_ = RowSpan{0, kGraphicsHeight - 1};
   }
+  if (unsent_.empty()) return;
+  const RowSpan rows = unsent_;
   unsent_ = RowSpan{};
-  if (!repaint_all_ && rows.empty()) return;
-  if (!rows.empty()) {
-    picture::scale_rows(maps_, frame_.pixels().data(), pixels_.data(), width_, rows);
-    for (int row = rows.first; row <= rows.last; ++row) {
-      std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ + maps_.at.x;
-      std::transform(line, line + maps_.at.width, line, rgba_of_argb);
-    }
-  }
-  if (repaint_all_) rows = RowSpan{0, height_ - 1};
-  biorhythm_canvas_put(pixels_.data(), width_, rows.first, rows.last - rows.first + 1);
+  const std::size_t from = static_cast<std::size_t>(rows.first) * kGraphicsWidth;
+  const std::size_t to = static_cast<std::size_t>(rows.last + 1) * kGraphicsWidth;
+  std::transform(frame_.pixels().begin() + static_cast<std::ptrdiff_t>(from),
+                 frame_.pixels().begin() + static_cast<std::ptrdiff_t>(to),
+                 pixels_.begin() + static_cast<std::ptrdiff_t>(from), rgba_of_argb);
+  const RowSpan shown = repaint_all_ ? RowSpan{0, maps_.at.height - 1}
+                                     : picture::target_rows_of(maps_, rows.first, rows.last);
+  biorhythm_canvas_put(pixels_.data(), rows.first, rows.last - rows.first + 1, shown.first,
+                       shown.empty() ? 0 : shown.last - shown.first + 1);
   repaint_all_ = false;
 }
 
@@ -172,6 +194,7 @@ void CanvasPresenter::render() {
 
 void CanvasPresenter::take_events() {
   last_look_ = Clock::now();
+  clock_questions_ = 0;
   std::array<char, 64> key{};
   std::array<char, 64> code{};
   for (;;) {
@@ -190,8 +213,18 @@ void CanvasPresenter::take_events() {
   }
 }
 
+CanvasPresenter::Clock::time_point CanvasPresenter::busy_now() {
+  if (clock_questions_ == 0) clock_read_ = Clock::now();
+  clock_questions_ = (clock_questions_ + 1) % kClockStride;
+  return clock_read_;
+}
+
+std::chrono::milliseconds CanvasPresenter::now() noexcept {
+  return std::chrono::duration_cast<milliseconds>(busy_now().time_since_epoch());
+}
+
 void CanvasPresenter::take_events_if_due() {
-  if (Clock::now() - last_look_ < kFrameInterval) return;
+  if (busy_now() - last_look_ < kFrameInterval) return;
   if (render_pending_) render();
   biorhythm_canvas_yield();
   take_events();

@@ -1,9 +1,13 @@
 // The PC display and keyboard in a canvas of a web page (emscripten): the picture as the
 // window composes it (the text screen in the 8x14 glyphs with its blinking cursor and cells,
 // the graphics page in its palette, the border colour in the bars around), the 4:3 shape
-// scaled evenly into the canvas (to the nearest pixel when the page's address ends in
-// "?scale=nearest") and letterboxed. The canvas is as large as its box on the page in device
-// pixels, and drawn afresh when that changes. Keys come from the page's keydown events.
+// scaled evenly into the canvas's box (to the nearest pixel when the page's address ends in
+// "?scale=nearest") and letterboxed. The browser does the scaling: the canvas holds the
+// 640x350 page at the largest whole multiple that fits its rect and the compositor makes the
+// one smooth step to the rect, as the window's even scaling is defined; for nearest it holds
+// the rect's device pixels, drawn from the page with smoothing off. Its box (the rect) is
+// placed in its parent, whose background shows the bars, and the whole is drawn afresh when
+// the parent's size changes. Keys come from the page's keydown events.
 //
 // A wait gives the page back to the browser: it sleeps (Asyncify) until a key, a resize or
 // its timer wakes it, and the only timer of its own is the blink, which runs only while a
@@ -12,8 +16,9 @@
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the canvas shows it but for the rows in `unsent_`, or not at all while
-// `repaint_all_` is set. `pixels_` holds the canvas's pixels as the page takes them (RGBA
-// bytes), for the size in `maps_`. Key texts are queued in the order the keys went down.
+// `repaint_all_` is set. `pixels_` holds the 640x350 page as the browser takes it (RGBA
+// bytes), up to date but for the rows in `unsent_`; `maps_` maps the page onto the canvas. Key
+// texts are queued in the order the keys went down.
 // `mirrored_` holds the characters of the rows last sent to the page's text of the screen
 // (the text screen, or the text written on the visible graphics page).
 #pragma once
@@ -57,7 +62,14 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   // the status says it too.
   void wait_for_restart(std::string_view failure = {});
 
+  // The page's clock is a call into JavaScript, dear to a drawing loop that asks for the
+  // time at every step: it is read at every kClockStride-th question, and afresh after
+  // taking the page's events.
+  std::chrono::milliseconds now() noexcept override;
+
  private:
+  Clock::time_point busy_now();
+
   void take_events() override;
   // While busy: takes what the page has for us at most every frame interval, giving it
   // the page back for a moment.
@@ -78,8 +90,8 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
 
   std::string title_;
   picture::Scaling scaling_ = picture::Scaling::kEven;
-  picture::ScaleMaps maps_;  // for the canvas's size
-  int width_ = 0;            // the canvas's, in device pixels
+  picture::ScaleMaps maps_;  // nearest, onto the canvas's pixels: the rows a page row shows on
+  int width_ = 0;            // the canvas's parent, in device pixels
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
   picture::PictureFrame frame_;
@@ -89,6 +101,8 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   Clock::time_point last_render_;
   Clock::time_point last_look_;  // at the page's events
   bool render_pending_ = false;
+  Clock::time_point clock_read_;  // by busy_now()
+  int clock_questions_ = 0;       // since it read the clock
 
   ScreenState report_screen_ = blank_report_screen();  // what the reports wrote
   PageText mirrored_{};  // all 0 at first: no row the screen can show, so every row is sent

@@ -10,6 +10,10 @@ mergeInto(LibraryManager.library, {
     keys: [],        // {key, code, modifiers, repeat} in the order they went down
     resized: false,  // the canvas's box changed since the presenter last looked
     wake: null,      // ends the wait in progress
+    page: null,      // the 640x350 page as the program drew it, which the canvas scales
+    pageContext: null,
+    pageWidth: 640,
+    pageHeight: 350,
     record: function() {
       if (!window.biorhythm) window.biorhythm = {};
       return window.biorhythm;
@@ -39,7 +43,9 @@ mergeInto(LibraryManager.library, {
         BiorhythmCanvas.resized = true;
         BiorhythmCanvas.wakeUp();
       };
-      if (typeof ResizeObserver !== 'undefined') new ResizeObserver(resized).observe(canvas);
+      if (typeof ResizeObserver !== 'undefined') {
+        new ResizeObserver(resized).observe(canvas.parentElement);
+      }
       window.addEventListener('resize', resized);
     },
     // Meta with anything; reload, the address bar, find, print, save, open, the source,
@@ -124,19 +130,15 @@ mergeInto(LibraryManager.library, {
     return /[?&]scale=nearest$/.test(window.location.search) ? 1 : 0;
   },
 
+  // The size of the canvas's parent, which the canvas's box shares with the bars.
   biorhythm_canvas_size__deps: ['$BiorhythmCanvas'],
   biorhythm_canvas_size: function(widthHeight) {
     BiorhythmCanvas.start();
     BiorhythmCanvas.resized = false;
-    var canvas = BiorhythmCanvas.canvas;
-    var box = canvas.getBoundingClientRect();
+    var box = BiorhythmCanvas.canvas.parentElement.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    var width = Math.max(1, Math.round(box.width * ratio));
-    var height = Math.max(1, Math.round(box.height * ratio));
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
-    HEAP32[widthHeight >> 2] = width;
-    HEAP32[(widthHeight >> 2) + 1] = height;
+    HEAP32[widthHeight >> 2] = Math.max(1, Math.round(box.width * ratio));
+    HEAP32[(widthHeight >> 2) + 1] = Math.max(1, Math.round(box.height * ratio));
   },
 
   biorhythm_canvas_resized__deps: ['$BiorhythmCanvas'],
@@ -144,12 +146,49 @@ mergeInto(LibraryManager.library, {
     return BiorhythmCanvas.resized ? 1 : 0;
   },
 
+  // The canvas's box at the picture's rect (device pixels of the parent) holding
+  // canvasWidth x canvasHeight pixels, which the compositor scales to the box: smoothly, or
+  // to the nearest pixel.
+  biorhythm_canvas_place__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_place: function(x, y, width, height, canvasWidth, canvasHeight, smooth) {
+    var canvas = BiorhythmCanvas.canvas;
+    var ratio = window.devicePixelRatio || 1;
+    // Moved by a transform, which no layout shift counts: the box keeps its place.
+    canvas.style.transform = 'translate(' + (x / ratio) + 'px, ' + (y / ratio) + 'px)';
+    canvas.style.width = (width / ratio) + 'px';
+    canvas.style.height = (height / ratio) + 'px';
+    canvas.style.imageRendering = smooth ? 'auto' : 'pixelated';
+    if (canvas.width !== canvasWidth) canvas.width = canvasWidth;
+    if (canvas.height !== canvasHeight) canvas.height = canvasHeight;
+  },
+
+  biorhythm_canvas_bars__deps: ['$BiorhythmCanvas'],
+  biorhythm_canvas_bars: function(rgb) {
+    BiorhythmCanvas.canvas.parentElement.style.backgroundColor =
+      '#' + (0x1000000 + rgb).toString(16).slice(1);
+  },
+
+  // Page rows firstRow.. (RGBA, 640 a row) into the page kept beside the canvas, then the
+  // canvas rows that show them drawn from it, with smoothing off.
   biorhythm_canvas_put__deps: ['$BiorhythmCanvas'],
-  biorhythm_canvas_put: function(pixels, width, firstRow, rows) {
+  biorhythm_canvas_put: function(page, firstRow, rows, canvasFirstRow, canvasRows) {
     if (rows <= 0) return;
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstRow * width * 4,
-                                      rows * width * 4);
-    BiorhythmCanvas.context.putImageData(new ImageData(bytes, width, rows), 0, firstRow);
+    var width = BiorhythmCanvas.pageWidth, height = BiorhythmCanvas.pageHeight;
+    if (!BiorhythmCanvas.page) {
+      BiorhythmCanvas.page = document.createElement('canvas');
+      BiorhythmCanvas.page.width = width;
+      BiorhythmCanvas.page.height = height;
+      BiorhythmCanvas.pageContext = BiorhythmCanvas.page.getContext('2d', { alpha: false });
+    }
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, page + firstRow * width * 4, rows * width * 4);
+    BiorhythmCanvas.pageContext.putImageData(new ImageData(bytes, width, rows), 0, firstRow);
+    if (canvasRows <= 0) return;
+    var canvas = BiorhythmCanvas.canvas;
+    var context = BiorhythmCanvas.context;
+    var scale = height / canvas.height;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(BiorhythmCanvas.page, 0, canvasFirstRow * scale, width, canvasRows * scale,
+                      0, canvasFirstRow, canvas.width, canvasRows);
     var record = BiorhythmCanvas.record();
     if (!record.firstFrameAt) record.firstFrameAt = performance.now();
     record.frames = (record.frames || 0) + 1;
