@@ -115,10 +115,8 @@ function startTouchKeys(options) {
   bar.appendChild(keyboard);
   stage.after(bar);
 
-  const shown = document.createElement('button');
-  shown.id = 'keys-shown';
-  shown.type = 'button';
-  shown.textContent = 'Keys';
+  // The page holds the button from the start, so that nothing in its bar moves when it comes.
+  const shown = document.getElementById('keys-shown');
   shown.setAttribute('aria-controls', 'key-bar');
   shown.setAttribute('aria-pressed', 'false');
   keepFocus(shown);
@@ -126,5 +124,4 @@ function startTouchKeys(options) {
     const showing = document.body.classList.toggle('keys-shown');
     shown.setAttribute('aria-pressed', String(showing));
   });
-  document.getElementById('full-screen').after(shown);
 }

@@ -32,7 +32,8 @@ const kCases = [
     { pixels: [1280, 960], box: [0, 17, 1280, 960], bars: kBlack }],
   ['kavel.html', { width: 1000, height: 700 }, { pixels: [640, 350], box: [98, 0, 804, 603], bars: kRed }],
   ['kavel.html', { width: 2000, height: 1200 }, { pixels: [1280, 1050], box: [220, 0, 1560, 1170], bars: kRed }],
-  ['morav.html', { width: 390, height: 844 }, { pixels: [640, 350], box: [0, 235, 390, 292], bars: kBlack }],
+  // On a phone held upright the stage is the screen's 4:3 across the width, the key bar under it.
+  ['morav.html', { width: 390, height: 844 }, { pixels: [640, 350], box: [0, 0, 390, 292], bars: kBlack }],
 ];
 
 async function theCanvasHoldsAWholeMultiple(browser, url) {
