@@ -163,6 +163,8 @@ async function bytesOverTheWire(browser, siteUrl) {
   const page = await browser.open('about:blank', { width: 1280, height: 1024 });
   await page.send('Network.enable');
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+  // what the site's store of its files answers comes over no wire
+  await page.send('Network.setBypassServiceWorker', { bypass: true });
   let wire = 0;
   let decoded = 0;
   const listener = (message) => {
