@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -146,6 +147,29 @@ TEST(TerminalPictures, CharactersTakeTheWholeTerminalAndKeepCurvesOffTheText) {
   ASSERT_EQ(smaller.size(), 25u);
   EXPECT_EQ(smaller.front(), "1;1");
   EXPECT_EQ(lines_written(show.update({51, 161, 0, 0})).size(), 50u);
+}
+
+TEST(TerminalPictures, WithoutUnicodeTheCharactersAreSpacesInTheirColours) {
+  // The upper half of model line 2 in yellow: the terminal line it covers is yellow spaces.
+  const struct {
+    TerminalSize size;
+    int yellow_line;  // 0-based
+  } cases[] = {{{25, 80, 0, 0}, 1}, {{50, 160, 0, 0}, 2}};
+  for (const auto& [size, yellow_line] : cases) {
+    PictureFixture fixture;
+    fixture.paint_rows(14, 20, 14);
+    PictureShow show({PictureWay::kText, {}, ColourDepth::kDirect, false});
+    show.take(fixture.display({0, kGraphicsHeight - 1}));
+    const std::string bytes = show.update(size);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        << size.columns << "x" << size.lines << ": ASCII alone";
+    const auto lines = lines_written(bytes);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(size.lines));
+    EXPECT_EQ(lines.at(yellow_line), std::u32string(static_cast<std::size_t>(size.columns), U' '));
+    const std::string yellow_spaces =
+        "\x1b[38;2;255;255;85;48;2;255;255;85m" + std::string(10, ' ');
+    EXPECT_NE(bytes.find(yellow_spaces), std::string::npos) << size.columns << "x" << size.lines;
+  }
 }
 
 TEST(TerminalPictures, KittySendsOneImagePerCellLineAChangeTouches) {
