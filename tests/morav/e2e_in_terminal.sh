@@ -9,7 +9,8 @@
 #          screenshots checked the same way.
 #   tmux   a tmux pane, whose TERM makes morav take characters: the pane's rows, captured
 #          with their colours, checked cell by cell.
-# Usage: e2e_in_terminal.sh xterm|kitty|tmux MORAV SHOT_CHECK ROWS_CHECK TEST_PICTURES
+#   tmux_large  the same in a pane of 160x50, where the pictures are twice as large.
+# Usage: e2e_in_terminal.sh xterm|kitty|tmux|tmux_large MORAV SHOT_CHECK ROWS_CHECK TEST_PICTURES
 #                           EXPECTED_PAGES SCRATCH_DIR
 set -u
 WAY=$1
@@ -31,7 +32,7 @@ needs() {
 }
 case $WAY in
   xterm | kitty) needs "$WAY" Xvfb xdotool import ;;
-  tmux) needs tmux ;;
+  tmux | tmux_large) needs tmux ;;
   *) echo "unknown terminal $WAY" >&2 && exit 2 ;;
 esac
 
@@ -40,6 +41,11 @@ esac
 # the PC's colours.
 LINES_SHOWN=25
 COLUMNS_SHOWN=80
+IN_TMUX=no
+case $WAY in
+  tmux) IN_TMUX=yes ;;
+  tmux_large) IN_TMUX=yes LINES_SHOWN=50 COLUMNS_SHOWN=160 ;;
+esac
 FONT_SIZE=14
 PC_COLOURS=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
             555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
@@ -134,7 +140,7 @@ start_tmux() {
 # shows PAGE: whether the terminal shows the expected page now; the check's verdict in
 # VERDICT, the screenshot or capture it judged in $SCRATCH/shot.ppm or shot.pane.
 shows() {
-  if [[ $WAY == tmux ]]; then
+  if [[ $IN_TMUX == yes ]]; then
     tm capture-pane -p -e -N >"$SCRATCH/shot.pane" 2>/dev/null &&
       VERDICT=$("$ROWS_CHECK" "$SCRATCH/shot.pane" "$PAGES/$1" direct)
   else
@@ -158,7 +164,7 @@ expect_page() {
 
 # key NAME / type TEXT: as X key names (xdotool) or tmux's.
 key() {
-  if [[ $WAY == tmux ]]; then
+  if [[ $IN_TMUX == yes ]]; then
     local name=$1
     case $name in
       space) name=Space ;; Return) name=Enter ;; plus) name=+ ;; minus) name=- ;;
@@ -170,7 +176,7 @@ key() {
   fi
 }
 type_text() {
-  if [[ $WAY == tmux ]]; then
+  if [[ $IN_TMUX == yes ]]; then
     tm send-keys -l -- "$1" || fail "tmux would not take '$1'"
   else
     xdotool type -- "$1" || fail "xdotool would not type '$1'"
@@ -180,7 +186,7 @@ type_text() {
 case $WAY in
   xterm) start_xvfb && start_xterm && find_window ;;
   kitty) start_xvfb && start_kitty && find_window ;;
-  tmux) start_tmux ;;
+  tmux | tmux_large) start_tmux ;;
 esac
 
 expect_page 1-title

@@ -1,13 +1,16 @@
-// terminal_rows_check CAPTURE PAGE direct|256|16: checks an 80x25 tmux pane, captured with its
-// colours (`tmux capture-pane -p -e -N`), against an expected page of morav_expected_pages
-// (PAGE is its name without .pgm/.grid). Says MATCH, or how many cells differ and the first.
+// terminal_rows_check CAPTURE PAGE direct|256|16: checks a tmux pane of 80x25 or more,
+// captured with its colours (`tmux capture-pane -p -e -N`), against an expected page of
+// morav_expected_pages (PAGE is its name without .pgm/.grid). Says MATCH, or how many cells
+// differ and the first.
 //
 // The expected cells are worked out here from the page itself, not by the presenter's
-// encoders: a graphics page as characters and half blocks in the colour depth named, a text
-// page as its characters in their PC colours. The capture is read into cells (character,
-// foreground, background) by its SGR sequences, so that only what a reader sees counts: the
-// foreground of a space is not compared, nor the spelling of a colour (38;5;1 and 31 are the
-// same colour).
+// encoders: a graphics page as characters and half blocks in the colour depth named, or in
+// a pane holding 80x25 twice or more as characters and quadrants that many times as large;
+// a text page as its characters in their PC colours, 80x25 in the middle. The capture is read into
+// cells (character, foreground, background) by its SGR sequences, so that only what a reader sees
+// counts: the foreground of a space is not compared, nor the spelling of a colour (38;5;1 and 31
+// are the same colour).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -210,45 +213,135 @@ int most_drawn(const std::array<int, 16>& drawn) {
   return most;
 }
 
-// The cells a graphics page shows, each over its 8x14 pixels. Pixels drawn in one colour on
-// colour 0 exactly as the glyph of the grid's character there show that character, and so do
-// those drawn as a printable ASCII glyph (the title pictures' words); any other cell is an
-// upper half block, each 8x7 half in its colour drawn most.
+// The character model cell (row, column) shows and its ink, if it shows one: pixels drawn in
+// one colour on colour 0 exactly as the glyph of the grid's character there show that
+// character, and so do those drawn as a printable ASCII glyph (the title pictures' words).
+struct Shown {
+  std::uint8_t code = 0;
+  int ink = 0;
+};
+std::optional<Shown> shown_text(const console::GraphicsPage& page, const console::ScreenState& text,
+                                int row, int column) {
+  const auto& glyphs = console::cp437_glyphs();
+  console::Glyph bits{};
+  int ink = 0;
+  for (int line = 0; line < console::kGlyphHeight; ++line) {
+    for (int x = 0; x < console::kGlyphWidth; ++x) {
+      const int colour = page[static_cast<std::size_t>((row * console::kGlyphHeight + line) *
+                                                           console::kGraphicsWidth +
+                                                       column * console::kGlyphWidth + x)];
+      if (colour == 0) continue;
+      bits[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> x);
+      if (ink != 0 && colour != ink) return std::nullopt;
+      ink = colour;
+    }
+  }
+  const std::uint8_t code = text.at(row + 1, column + 1).character;
+  if (bits == glyphs[code]) return Shown{code, ink};
+  for (int ascii = '!'; ascii <= '~'; ++ascii)
+    if (bits == glyphs[static_cast<std::size_t>(ascii)])
+      return Shown{static_cast<std::uint8_t>(ascii), ink};
+  return std::nullopt;
+}
+
+// The cells a graphics page shows, each over its 8x14 pixels: the characters shown_text
+// finds; any other cell is an upper half block, each 8x7 half in its colour drawn most.
 std::vector<std::vector<Cell>> picture_rows(const console::GraphicsPage& page,
                                             const console::ScreenState& text, Depth depth) {
-  const auto& glyphs = console::cp437_glyphs();
   std::vector<std::vector<Cell>> rows;
   for (int row = 0; row < console::kRows; ++row) {
     auto& cells = rows.emplace_back();
     for (int column = 0; column < console::kColumns; ++column) {
-      console::Glyph bits{};
+      if (const auto shown = shown_text(page, text, row, column)) {
+        cells.push_back({console::cp437_to_unicode(shown->code), colour_in(shown->ink, depth),
+                         colour_in(0, depth)});
+        continue;
+      }
       std::array<std::array<int, 16>, 2> drawn{};  // upper and lower half
-      int ink = 0;
-      bool one_ink = true;
       for (int line = 0; line < console::kGlyphHeight; ++line) {
         for (int x = 0; x < console::kGlyphWidth; ++x) {
           const int colour = page[static_cast<std::size_t>((row * console::kGlyphHeight + line) *
                                                                console::kGraphicsWidth +
                                                            column * console::kGlyphWidth + x)];
           ++drawn[static_cast<std::size_t>(line / 7)][static_cast<std::size_t>(colour)];
-          if (colour == 0) continue;
-          bits[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> x);
-          if (ink != 0 && colour != ink) one_ink = false;
-          ink = colour;
         }
       }
-      std::optional<std::uint8_t> shown;
-      const std::uint8_t code = text.at(row + 1, column + 1).character;
-      if (one_ink && bits == glyphs[code]) shown = code;
-      for (int ascii = '!'; one_ink && !shown && ascii <= '~'; ++ascii)
-        if (bits == glyphs[static_cast<std::size_t>(ascii)])
-          shown = static_cast<std::uint8_t>(ascii);
-      if (shown)
-        cells.push_back(
-            {console::cp437_to_unicode(*shown), colour_in(ink, depth), colour_in(0, depth)});
-      else
-        cells.push_back({U'\u2580', colour_in(most_drawn(drawn[0]), depth),
-                         colour_in(most_drawn(drawn[1]), depth)});
+      cells.push_back({U'\u2580', colour_in(most_drawn(drawn[0]), depth),
+                       colour_in(most_drawn(drawn[1]), depth)});
+    }
+  }
+  return rows;
+}
+
+// The pixels of share `index` of `count` equal shares of `size`, at least one.
+std::pair<int, int> share(int index, int count, int size) {
+  const int first = index * size / count;
+  return {first, std::max(first, (index + 1) * size / count - 1)};
+}
+
+// The quadrant characters by the quadrants they light: 1 upper left, 2 upper right, 4 lower
+// left, 8 lower right.
+constexpr std::array<char32_t, 16> kQuadrantOf = {
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+// The cells a graphics page shows `scale` (2 or more) times as large: each model cell is
+// scale x scale cells. One showing a character (as picture_rows finds them) has it in its
+// top-left cell, spaces on colour 0 after; any other is quadrants, each cell's four an equal
+// share of the page's pixels, each in its colour drawn most. A cell shows the two colours
+// most of its quadrants have (the lower number first where they tie): one alone as a space
+// on it; else every quadrant not of the second lit in the first, or the second lit on the
+// first where the first is colour 0.
+std::vector<std::vector<Cell>> scaled_picture_rows(const console::GraphicsPage& page,
+                                                   const console::ScreenState& text, Depth depth,
+                                                   int scale) {
+  const int lines = console::kRows * scale;
+  const int columns = console::kColumns * scale;
+  std::vector<std::vector<Cell>> rows(static_cast<std::size_t>(lines),
+                                      std::vector<Cell>(static_cast<std::size_t>(columns)));
+  for (int line = 0; line < lines; ++line) {
+    for (int column = 0; column < columns; ++column) {
+      Cell& cell = rows[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)];
+      if (const auto shown = shown_text(page, text, line / scale, column / scale)) {
+        const bool corner = line % scale == 0 && column % scale == 0;
+        cell = {corner ? console::cp437_to_unicode(shown->code) : U' ',
+                colour_in(shown->ink, depth), colour_in(0, depth)};
+        continue;
+      }
+      std::array<int, 4> quadrant{};
+      std::array<int, 16> count{};
+      for (int part = 0; part < 4; ++part) {
+        const auto [top, bottom] = share(line * 2 + part / 2, lines * 2, console::kGraphicsHeight);
+        const auto [left, right] =
+            share(column * 2 + part % 2, columns * 2, console::kGraphicsWidth);
+        std::array<int, 16> drawn{};
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x <= right; ++x)
+            ++drawn[page[static_cast<std::size_t>(y * console::kGraphicsWidth + x)]];
+        quadrant[static_cast<std::size_t>(part)] = most_drawn(drawn);
+        ++count[static_cast<std::size_t>(quadrant[static_cast<std::size_t>(part)])];
+      }
+      int first = 0;
+      for (int colour = 1; colour < 16; ++colour)
+        if (count[static_cast<std::size_t>(colour)] > count[static_cast<std::size_t>(first)])
+          first = colour;
+      int second = -1;
+      for (int colour = 0; colour < 16; ++colour)
+        if (colour != first && count[static_cast<std::size_t>(colour)] > 0 &&
+            (second < 0 ||
+             count[static_cast<std::size_t>(colour)] > count[static_cast<std::size_t>(second)]))
+          second = colour;
+      if (second < 0) {
+        cell = {U' ', colour_in(first, depth), colour_in(first, depth)};
+        continue;
+      }
+      const int lit = first != 0 ? first : second;
+      const int unlit = first != 0 ? second : first;
+      int mask = 0;
+      for (int part = 0; part < 4; ++part)
+        if (quadrant[static_cast<std::size_t>(part)] != unlit) mask |= 1 << part;
+      cell = {kQuadrantOf[static_cast<std::size_t>(mask)], colour_in(lit, depth),
+              colour_in(unlit, depth)};
     }
   }
   return rows;
@@ -275,8 +368,18 @@ int main(int argc, char** argv) {
                      : depth_name == "16" ? Depth::k16
                                           : Depth::kDirect;
   const bool graphics = grid.mode == console::ScreenMode::Graphics640x350;
-  const auto expected = graphics ? picture_rows(page, grid.text, depth) : text_rows(grid.text);
   auto shown = cells_of(capture);
+  // The pane's size, from the capture: a graphics page is as many times 80x25 as it holds
+  // whole, a text page 80x25; either centred.
+  const int pane_lines = static_cast<int>(shown.size());
+  const int pane_columns = shown.empty() ? 0 : static_cast<int>(shown.front().size());
+  const int scale =
+      graphics
+          ? std::max(1, std::min(pane_columns / console::kColumns, pane_lines / console::kRows))
+          : 1;
+  const auto expected = !graphics   ? text_rows(grid.text)
+                        : scale > 1 ? scaled_picture_rows(page, grid.text, depth, scale)
+                                    : picture_rows(page, grid.text, depth);
   if (!graphics) {
     // A text page may be written in any spelling of its colours: read them as PC colours.
     for (auto& row : shown) {
@@ -288,21 +391,27 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (shown.size() != expected.size()) {
-    std::printf("MISMATCH the pane has %zu rows, not %zu\n", shown.size(), expected.size());
+  const int lines = static_cast<int>(expected.size());
+  const int columns = static_cast<int>(expected.front().size());
+  if (pane_lines < lines) {
+    std::printf("MISMATCH the pane has %d rows, not %d\n", pane_lines, lines);
     return 1;
   }
+  const int top = (pane_lines - lines) / 2;
+  const int left = (pane_columns - columns) / 2;
   long wrong = 0;
   std::string first;
-  for (std::size_t row = 0; row < expected.size(); ++row) {
-    for (std::size_t column = 0; column < console::kColumns; ++column) {
+  for (int row = 0; row < lines; ++row) {
+    const auto& pane_row = shown[static_cast<std::size_t>(top + row)];
+    for (int column = 0; column < columns; ++column) {
       const Cell missing{U'?', {}, {}};
-      const Cell& want = column < expected[row].size() ? expected[row][column] : missing;
-      const Cell& got = column < shown[row].size() ? shown[row][column] : missing;
+      const Cell& want = expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      const auto at = static_cast<std::size_t>(left + column);
+      const Cell& got = at < pane_row.size() ? pane_row[at] : missing;
       if (got.seen_alike(want)) continue;
       if (wrong++ == 0)
-        first = "first at row " + std::to_string(row + 1) + " column " +
-                std::to_string(column + 1) + ": " + got.text() + ", not " + want.text();
+        first = "first at row " + std::to_string(top + row + 1) + " column " +
+                std::to_string(left + column + 1) + ": " + got.text() + ", not " + want.text();
     }
   }
   if (wrong == 0) {

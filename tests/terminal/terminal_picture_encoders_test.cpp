@@ -435,6 +435,168 @@ TEST(PictureEncoders, ATerminalWithoutColoursGetsNoColourCodes) {
             " \u2584");
 }
 
+// ---- characters in a larger terminal ----
+
+// Cells `count` cells from (line, column) of a picture `width` cells wide: their characters,
+// and their colours as a hex digit each, foreground then background.
+std::string characters_at(const std::vector<CharacterCell>& cells, int width, int line, int column,
+                          int count) {
+  std::string text;
+  for (int at = column; at < column + count; ++at)
+    append_utf8(text, cells[static_cast<std::size_t>(line * width + at)].character);
+  return text;
+}
+std::string colours_at(const std::vector<CharacterCell>& cells, int width, int line, int column,
+                       int count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int at = column; at < column + count; ++at) {
+    const CharacterCell& cell = cells[static_cast<std::size_t>(line * width + at)];
+    if (!text.empty()) text += ' ';
+    text += kDigits[cell.top & 15];
+    text += kDigits[cell.bottom & 15];
+  }
+  return text;
+}
+
+TEST(PictureEncoders, TwiceAsLargeEachModelCellIsTwoByTwoCellsOfBlockSymbols) {
+  // Model cell row 1, column 3 (pixels 24..31 by 14..27) and the one right of it are
+  // terminal lines 2..3, columns 6..9; a terminal cell covers 4x7 pixels, a quadrant 2x3
+  // above 2x4, a sextant 2x2, 2x2 and 2x3 in the upper cell.
+  struct Case {
+    const char* what;
+    BlockSymbols symbols;
+    std::function<void(GraphicsScreen&, ScreenState&)> draw;
+    std::array<const char*, 2> characters;  // lines 2 and 3, columns 6..9
+    std::array<const char*, 2> colours;
+  };
+  const auto fill = [](GraphicsScreen& screen, int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y) screen.draw_line(x1, y, x2, y, colour);
+  };
+  const Case cases[] = {
+      {"a line along the top of a cell row lights the upper quadrants",
+       BlockSymbols::kQuadrants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.draw_line(24, 14, 39, 14, 4); },
+       {"\u2580\u2580\u2580\u2580", "    "},
+       {"40 40 40 40", "00 00 00 00"}},
+      {"a line one pixel wide lights the quadrants it runs through",
+       BlockSymbols::kQuadrants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.draw_line(25, 14, 25, 27, 2); },
+       {"\u258C   ", "\u258C   "},
+       {"20 00 00 00", "20 00 00 00"}},
+      {"one pixel lights its quadrant alone",
+       BlockSymbols::kQuadrants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.set_pixel(31, 27, 12); },
+       {"    ", " \u2597  "},
+       {"00 00 00 00", "00 c0 00 00"}},
+      {"the grid's text stands in the top-left cell of its block, blanks after",
+       BlockSymbols::kQuadrants,
+       [](GraphicsScreen& screen, ScreenState& text) {
+         screen.paint_cell(2, 4, 'A', 14);
+         text.at(2, 4).character = 'A';
+       },
+       {"A   ", "    "},
+       {"e0 e0 00 00", "e0 e0 00 00"}},
+      {"of three colours and colour 0 each in a quadrant, the others are lit as the first",
+       BlockSymbols::kQuadrants,
+       [](GraphicsScreen& screen, ScreenState&) {
+         screen.set_pixel(24, 14, 4);
+         screen.set_pixel(26, 14, 1);
+         screen.set_pixel(24, 17, 2);
+       },
+       {"\u259B   ", "    "},
+       {"10 00 00 00", "00 00 00 00"}},
+      {"on two colours other than colour 0, the more drawn is lit",
+       BlockSymbols::kQuadrants,
+       [&fill](GraphicsScreen& screen, ScreenState&) {
+         fill(screen, 24, 14, 27, 20, 4);
+         fill(screen, 26, 17, 27, 20, 1);
+       },
+       {"\u259B   ", "    "},
+       {"41 00 00 00", "00 00 00 00"}},
+      {"a whole cell of one colour is a space on it",
+       BlockSymbols::kQuadrants,
+       [&fill](GraphicsScreen& screen, ScreenState&) { fill(screen, 24, 21, 27, 27, 9); },
+       {"    ", "    "},
+       {"00 00 00 00", "99 00 00 00"}},
+      {"sextants: a line two pixels below the top lights the middle pair",
+       BlockSymbols::kSextants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.draw_line(24, 16, 39, 16, 4); },
+       {"\U0001FB0B\U0001FB0B\U0001FB0B\U0001FB0B", "    "},
+       {"40 40 40 40", "00 00 00 00"}},
+      {"sextants: a line down the right of a cell is the right half block",
+       BlockSymbols::kSextants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.draw_line(27, 14, 27, 27, 4); },
+       {"\u2590   ", "\u2590   "},
+       {"40 00 00 00", "40 00 00 00"}},
+      {"sextants: one pixel at the bottom right",
+       BlockSymbols::kSextants,
+       [](GraphicsScreen& screen, ScreenState&) { screen.set_pixel(31, 27, 4); },
+       {"    ", " \U0001FB1E  "},
+       {"00 00 00 00", "00 40 00 00"}},
+  };
+  std::array<char32_t, 256> characters{};
+  for (int code = 0; code < 256; ++code)
+    characters[static_cast<std::size_t>(code)] = cp437_to_unicode(static_cast<std::uint8_t>(code));
+  constexpr int kScale = 2;
+  constexpr int kWidth = kColumns * kScale;
+  for (const Case& c : cases) {
+    auto screen = std::make_unique<GraphicsScreen>();
+    ScreenState text;
+    c.draw(*screen, text);
+    std::vector<CharacterCell> cells(static_cast<std::size_t>(kWidth * kRows * kScale));
+    scaled_character_lines(screen->page(0), text, characters, kScale, c.symbols,
+                           RowSpan{0, kRows - 1}, cells);
+    for (int line = 0; line < 2; ++line) {
+      EXPECT_EQ(characters_at(cells, kWidth, 2 + line, 6, 4), c.characters[line])
+          << c.what << ", line " << 2 + line;
+      EXPECT_EQ(colours_at(cells, kWidth, 2 + line, 6, 4), c.colours[line])
+          << c.what << ", line " << 2 + line;
+    }
+  }
+}
+
+TEST(PictureEncoders, WithoutColoursABlockSymbolShowsTheDrawnOfItsParts) {
+  const std::vector<CharacterCell> cells{
+      {U'\u259B', 1, 0},      // lit in blue on black: as it is
+      {U'\u259B', 0, 4},      // its unlit quadrant drawn: that quadrant alone
+      {U'\U0001FB0B', 4, 1},  // both drawn: the whole cell
+      {U'\U0001FB0B', 4, 0},
+  };
+  EXPECT_EQ(character_line(cells, 0, kStandard, ColourDepth::kNone, 4),
+            "\u259B\u2597\u2588\U0001FB0B\x1b[0m");
+}
+
+TEST(PictureEncoders, TheScaleIsTheLargestTheTerminalHoldsWhole) {
+  const struct {
+    int lines;
+    int columns;
+    int scale;
+  } cases[] = {{25, 80, 1},  {49, 160, 1}, {50, 159, 1}, {50, 160, 2},
+               {60, 300, 2}, {75, 240, 3}, {24, 79, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(character_scale(c.lines, c.columns), c.scale) << c.columns << "x" << c.lines;
+}
+
+TEST(PictureEncoders, SextantsOnlyWhereTheTerminalIsKnownToDrawThem) {
+  const struct {
+    std::string_view term;
+    std::string_view term_program;
+    BlockSymbols symbols;
+  } cases[] = {
+      {"xterm-kitty", "", BlockSymbols::kSextants},
+      {"foot", "", BlockSymbols::kSextants},
+      {"foot-extra", "", BlockSymbols::kSextants},
+      {"xterm-256color", "WezTerm", BlockSymbols::kSextants},
+      {"xterm-256color", "", BlockSymbols::kQuadrants},
+      {"tmux-256color", "", BlockSymbols::kQuadrants},
+      {"screen", "iTerm.app", BlockSymbols::kQuadrants},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(block_symbols_for(c.term, c.term_program), c.symbols)
+        << c.term << " " << c.term_program;
+}
+
 TEST(PictureEncoders, TheColourDepthFollowsTerminfoThenTheColoursAndColorterm) {
   struct Case {
     ColourMode mode;

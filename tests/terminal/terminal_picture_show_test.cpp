@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -86,6 +88,88 @@ TEST(TerminalPictures, CharactersStandWhereTheTextScreenStands) {
   const auto moves = cursor_moves(show.update({30, 100, 0, 0}));
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves.front(), "3;11");
+}
+
+// The lines an update writes, by their 0-based terminal line: their characters with the
+// colour codes taken out.
+std::map<int, std::u32string> lines_written(const std::string& bytes) {
+  std::map<int, std::u32string> lines;
+  const std::regex move("\x1b\\[([0-9]+);[0-9]+H");
+  std::u32string* line = nullptr;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::smatch found;
+    if (bytes[at] == '\x1b') {
+      const std::string rest = bytes.substr(at, 16);
+      if (std::regex_search(rest, found, move, std::regex_constants::match_continuous)) {
+        line = &lines[std::stoi(found[1]) - 1];
+        at += static_cast<std::size_t>(found.length(0));
+        continue;
+      }
+      at = bytes.find('m', at) + 1;  // a colour
+      continue;
+    }
+    const Decoded decoded = decode_utf8(bytes, at);
+    if (line != nullptr && decoded.character) *line += *decoded.character;
+    at += decoded.length;
+  }
+  return lines;
+}
+
+TEST(TerminalPictures, CharactersTakeTheWholeTerminalAndKeepCurvesOffTheText) {
+  // A day number "12" on model line 21 (columns 11 and 12, pixels 80..95 by 280..293), a
+  // curve through the cells around it but not through them.
+  auto screen = std::make_unique<GraphicsScreen>();
+  PictureFixture fixture;
+  for (const auto& [column, digit] : {std::pair{11, '1'}, std::pair{12, '2'}}) {
+    screen->paint_cell(21, column, static_cast<std::uint8_t>(digit), 15);
+    fixture.text.at(21, column).character = static_cast<std::uint8_t>(digit);
+  }
+  screen->draw_line(64, 300, 100, 300, 12);   // under them on line 22
+  screen->draw_line(100, 300, 100, 270, 12);  // up column 13, beside the 2
+  screen->draw_line(100, 270, 140, 260, 12);
+  *fixture.page = screen->page(0);
+  PictureShow show({PictureWay::kText, {}, ColourDepth::kDirect, true});
+  show.take(fixture.display({0, kGraphicsHeight - 1}));
+
+  const auto lines = lines_written(show.update({50, 160, 0, 0}));
+  ASSERT_EQ(lines.size(), 50u) << "each model line is two terminal lines";
+  EXPECT_EQ(lines.begin()->first, 0);
+  for (const auto& [line, text] : lines) EXPECT_EQ(text.size(), 160u) << "line " << line;
+  // Model cell (21, 11) is terminal lines 40..41, columns 20..21.
+  EXPECT_EQ(lines.at(40).substr(20, 4), U"1 2 ");
+  EXPECT_EQ(lines.at(41).substr(20, 4), U"    ");
+  EXPECT_EQ(lines.at(40).substr(24, 2), U" \u258C") << "the curve beside";
+  EXPECT_EQ(lines.at(42).substr(16, 10), std::u32string(9, U'\u2584') + U"\u258C")
+      << "the curve under, turning up";
+
+  // The terminal made smaller, then larger again: the picture follows.
+  const auto smaller = cursor_moves(show.update({25, 80, 0, 0}));
+  ASSERT_EQ(smaller.size(), 25u);
+  EXPECT_EQ(smaller.front(), "1;1");
+  EXPECT_EQ(lines_written(show.update({51, 161, 0, 0})).size(), 50u);
+}
+
+TEST(TerminalPictures, WithoutUnicodeTheCharactersAreSpacesInTheirColours) {
+  // The upper half of model line 2 in yellow: the terminal line it covers is yellow spaces.
+  const struct {
+    TerminalSize size;
+    int yellow_line;  // 0-based
+  } cases[] = {{{25, 80, 0, 0}, 1}, {{50, 160, 0, 0}, 2}};
+  for (const auto& [size, yellow_line] : cases) {
+    PictureFixture fixture;
+    fixture.paint_rows(14, 20, 14);
+    PictureShow show({PictureWay::kText, {}, ColourDepth::kDirect, false});
+    show.take(fixture.display({0, kGraphicsHeight - 1}));
+    const std::string bytes = show.update(size);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        << size.columns << "x" << size.lines << ": ASCII alone";
+    const auto lines = lines_written(bytes);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(size.lines));
+    EXPECT_EQ(lines.at(yellow_line), std::u32string(static_cast<std::size_t>(size.columns), U' '));
+    const std::string yellow_spaces =
+        "\x1b[38;2;255;255;85;48;2;255;255;85m" + std::string(10, ' ');
+    EXPECT_NE(bytes.find(yellow_spaces), std::string::npos) << size.columns << "x" << size.lines;
+  }
 }
 
 TEST(TerminalPictures, KittySendsOneImagePerCellLineAChangeTouches) {

@@ -95,7 +95,9 @@ int run_in_terminal_graphics(std::string_view module_name,
     const Choice choice = choose_way(forced_way);
     TerminalSession session(terminal::picture_removal(choice.way));
     terminal::PictureShow pictures(terminal::PictureSettings{
-        choice.way, choice.cell, colour_depth(session), session.unicode()});
+        choice.way, choice.cell, colour_depth(session), session.unicode(),
+        terminal::block_symbols_for(variable("TERM").value_or(""),
+                                    variable("TERM_PROGRAM").value_or(""))});
     TerminalPresenter terminal(session, &pictures);
     terminal.take_typed_ahead(choice.typed);
     SystemMachine machine;

@@ -403,20 +403,137 @@ std::vector<CharacterCell> character_picture(const GraphicsPage& page, const Scr
   return cells;
 }
 
+namespace {
+
+// The text cell (row, column) shows, if it shows any: the grid's character where the pixels
+// are its glyph, else a printable ASCII glyph the pixels are.
+std::optional<CharacterCell> text_cell(const GraphicsPage& page, const ScreenState& text,
+                                       const std::array<char32_t, 256>& glyph_characters, int row,
+                                       int column) {
+  const std::uint8_t code = text.at(row + 1, column + 1).character;
+  int ink = 0;
+  const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
+  if (!bits) return std::nullopt;
+  if (*bits == cp437_glyphs()[code])
+    return CharacterCell{glyph_characters[code], static_cast<std::uint8_t>(ink), 0};
+  if (const auto drawn = drawn_character(*bits))
+    return CharacterCell{glyph_characters[*drawn], static_cast<std::uint8_t>(ink), 0};
+  return std::nullopt;
+}
+
+// The quadrant characters by the quadrants they light: bit 0 upper left, 1 upper right, 2
+// lower left, 3 lower right.
+constexpr std::array<char32_t, 16> kQuadrants{
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+
+// Sextant masks the legacy computing block leaves out, as older blocks have them.
+constexpr unsigned kLeftHalf = 0b010101;
+constexpr unsigned kRightHalf = 0b101010;
+constexpr unsigned kWholeSextants = 0b111111;
+constexpr char32_t kFirstSextant = U'\U0001FB00';
+constexpr char32_t kLastSextant = U'\U0001FB3B';
+
+// The sextant character lighting `mask`: bit 0 upper left, 1 upper right, then the middle
+// and the lower pair.
+char32_t sextant_of(unsigned mask) {
+  if (mask == 0) return U' ';
+  if (mask == kLeftHalf) return U'\u258C';
+  if (mask == kRightHalf) return U'\u2590';
+  if (mask == kWholeSextants) return U'\u2588';
+  return kFirstSextant + mask - 1 - (mask > kLeftHalf ? 1 : 0) - (mask > kRightHalf ? 1 : 0);
+}
+
+// What a block symbol lights: how many parts it has (4 or 6) and the mask of those lit.
+struct BlockPattern {
+  int parts = 0;
+  unsigned mask = 0;
+};
+
+std::optional<BlockPattern> block_pattern(char32_t character) {
+  for (unsigned mask = 0; mask < kQuadrants.size(); ++mask) {
+    if (kQuadrants[mask] == character) return BlockPattern{4, mask};
+  }
+  if (character < kFirstSextant || character > kLastSextant) return std::nullopt;
+  unsigned mask = character - kFirstSextant + 1;
+  if (mask >= kLeftHalf) ++mask;
+  if (mask >= kRightHalf) ++mask;
+  return BlockPattern{6, mask};
+}
+
+// The pixels from index * size / count on, at least one.
+RowSpan share_of(int index, int count, int size) {
+  const int first = index * size / count;
+  return RowSpan{first, std::max(first, (index + 1) * size / count - 1)};
+}
+
+// The colour drawn most in the pixels other than colour 0 (the lower number where two tie),
+// colour 0 where nothing else is.
+std::uint8_t most_drawn(const GraphicsPage& page, RowSpan ys, RowSpan xs) {
+  std::array<int, 16> counts{};
+  for (int y = ys.first; y <= ys.last; ++y) {
+    const std::uint8_t* pixels = page.data() + static_cast<std::ptrdiff_t>(y) * kGraphicsWidth;
+    for (int x = xs.first; x <= xs.last; ++x) ++counts[pixels[x] & 15];
+  }
+  int best = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    if (counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(best)] ||
+        (best == 0 && counts[static_cast<std::size_t>(colour)] > 0))
+      best = colour;
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+// Terminal cell (line, column) of a picture at `scale` as a block symbol of `across` x `down`
+// parts.
+CharacterCell block_cell(const GraphicsPage& page, int line, int column, int scale, int across,
+                         int down) {
+  const int parts = across * down;
+  std::array<std::uint8_t, 6> part_colours{};
+  std::array<int, 16> counts{};
+  for (int part = 0; part < parts; ++part) {
+    const RowSpan ys = share_of(line * down + part / across, kRows * scale * down, kGraphicsHeight);
+    const RowSpan xs =
+        share_of(column * across + part % across, kColumns * scale * across, kGraphicsWidth);
+    part_colours[static_cast<std::size_t>(part)] = most_drawn(page, ys, xs);
+    ++counts[part_colours[static_cast<std::size_t>(part)]];
+  }
+  // The two colours most parts have, the lower number first where they tie.
+  int first = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    if (counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(first)])
+      first = colour;
+  }
+  int second = -1;
+  for (int colour = 0; colour < 16; ++colour) {
+    if (colour == first || counts[static_cast<std::size_t>(colour)] == 0) continue;
+    if (second < 0 ||
+        counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(second)])
+      second = colour;
+  }
+  const auto only = static_cast<std::uint8_t>(first);
+  if (second < 0) return CharacterCell{U' ', only, only};
+  // Lit in the one other than colour 0, on colour 0 where that is one of them; the other
+  // parts lit too, so that no line is lost.
+  const auto fore = static_cast<std::uint8_t>(first != 0 ? first : second);
+  const auto back = static_cast<std::uint8_t>(first != 0 ? second : first);
+  unsigned mask = 0;
+  for (int part = 0; part < parts; ++part) {
+    if (part_colours[static_cast<std::size_t>(part)] != back) mask |= 1u << part;
+  }
+  return CharacterCell{parts == 4 ? kQuadrants[mask] : sextant_of(mask), fore, back};
+}
+
+}  // namespace
+
 void character_lines(const GraphicsPage& page, const ScreenState& text,
                      const std::array<char32_t, 256>& glyph_characters, RowSpan lines,
                      std::vector<CharacterCell>& cells) {
-  const auto& glyphs = cp437_glyphs();
   for (int row = std::max(lines.first, 0); row <= std::min(lines.last, kRows - 1); ++row) {
     for (int column = 0; column < kColumns; ++column) {
       CharacterCell& cell = cells[static_cast<std::size_t>(row * kColumns + column)];
-      const std::uint8_t code = text.at(row + 1, column + 1).character;
-      int ink = 0;
-      const std::optional<CellBits> bits = cell_bits(page, row, column, ink);
-      if (bits && *bits == glyphs[code]) {
-        cell = CharacterCell{glyph_characters[code], static_cast<std::uint8_t>(ink), 0};
-      } else if (const auto drawn = bits ? drawn_character(*bits) : std::nullopt) {
-        cell = CharacterCell{glyph_characters[*drawn], static_cast<std::uint8_t>(ink), 0};
+      if (const auto shown = text_cell(page, text, glyph_characters, row, column)) {
+        cell = *shown;
       } else {
         cell = CharacterCell{U'\u2580', half_colour(page, row, column, 0),
                              half_colour(page, row, column, kGlyphHeight / 2)};
@@ -425,21 +542,72 @@ void character_lines(const GraphicsPage& page, const ScreenState& text,
   }
 }
 
+bool is_block_symbol(char32_t character) { return block_pattern(character).has_value(); }
+
+BlockSymbols block_symbols_for(std::string_view term, std::string_view term_program) {
+  if (term == "xterm-kitty" || term.starts_with("foot") || term_program == "WezTerm")
+    return BlockSymbols::kSextants;
+  return BlockSymbols::kQuadrants;
+}
+
+int character_scale(int lines, int columns) {
+  return std::max(1, std::min(columns / kColumns, lines / kRows));
+}
+
+void scaled_character_lines(const GraphicsPage& page, const ScreenState& text,
+                            const std::array<char32_t, 256>& glyph_characters, int scale,
+                            BlockSymbols symbols, RowSpan lines,
+                            std::vector<CharacterCell>& cells) {
+  if (scale <= 1) {
+    character_lines(page, text, glyph_characters, lines, cells);
+    return;
+  }
+  const int width = kColumns * scale;
+  const int down = symbols == BlockSymbols::kSextants ? 3 : 2;
+  const auto at = [&](int line, int column) -> CharacterCell& {
+    return cells[static_cast<std::size_t>(line * width + column)];
+  };
+  for (int row = std::max(lines.first, 0); row <= std::min(lines.last, kRows - 1); ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const auto shown = text_cell(page, text, glyph_characters, row, column);
+      for (int line = row * scale; line < (row + 1) * scale; ++line) {
+        for (int across = column * scale; across < (column + 1) * scale; ++across) {
+          if (!shown) {
+            at(line, across) = block_cell(page, line, across, scale, 2, down);
+          } else if (line == row * scale && across == column * scale) {
+            at(line, across) = *shown;
+          } else {
+            at(line, across) = CharacterCell{U' ', shown->top, 0};
+          }
+        }
+      }
+    }
+  }
+}
+
 namespace {
 
 std::string monochrome_line(const std::vector<CharacterCell>& cells, int line,
-                            const Colours& colours) {
+                            const Colours& colours, int columns) {
   const auto drawn = [&](std::uint8_t number) { return colours[number & 15] != colours[0]; };
   std::string text;
   bool reversed = false;
-  const std::size_t start = static_cast<std::size_t>(line) * kColumns;
-  for (std::size_t at = start; at < start + kColumns && at < cells.size(); ++at) {
+  const std::size_t start = static_cast<std::size_t>(line) * static_cast<std::size_t>(columns);
+  for (std::size_t at = start; at < start + static_cast<std::size_t>(columns) && at < cells.size();
+       ++at) {
     const CharacterCell& cell = cells[at];
     char32_t character = cell.character;
     bool reverse = false;
-    if (character == U'\u2580') {
-      static constexpr char32_t kHalves[2][2] = {{U' ', U'\u2584'}, {U'\u2580', U'\u2588'}};
-      character = kHalves[drawn(cell.top)][drawn(cell.bottom)];
+    // A space on a colour stays reverse video, as a blank of the smaller picture is.
+    const auto pattern = character == U' ' ? std::nullopt : block_pattern(character);
+    if (pattern) {
+      // The parts lit now: those whose colour, lit or not, is drawn.
+      unsigned lit = 0;
+      for (int part = 0; part < pattern->parts; ++part) {
+        const bool fore = (pattern->mask & (1u << part)) != 0;
+        if (drawn(fore ? cell.top : cell.bottom)) lit |= 1u << part;
+      }
+      character = pattern->parts == 4 ? kQuadrants[lit] : sextant_of(lit);
     } else {
       reverse = drawn(cell.bottom);
     }
@@ -462,8 +630,8 @@ ColourDepth colour_depth_for(ColourMode mode, int colours, std::string_view colo
 }
 
 std::string character_line(const std::vector<CharacterCell>& cells, int line,
-                           const Colours& colours, ColourDepth depth) {
-  if (depth == ColourDepth::kNone) return monochrome_line(cells, line, colours);
+                           const Colours& colours, ColourDepth depth, int columns) {
+  if (depth == ColourDepth::kNone) return monochrome_line(cells, line, colours, columns);
   std::array<std::string, 16> fore;
   std::array<std::string, 16> back;
   for (int number = 0; number < 16; ++number) {
@@ -473,8 +641,9 @@ std::string character_line(const std::vector<CharacterCell>& cells, int line,
   std::string text;
   const std::string* shown_fore = nullptr;
   const std::string* shown_back = nullptr;
-  const std::size_t start = static_cast<std::size_t>(line) * kColumns;
-  for (std::size_t at = start; at < start + kColumns && at < cells.size(); ++at) {
+  const std::size_t start = static_cast<std::size_t>(line) * static_cast<std::size_t>(columns);
+  for (std::size_t at = start; at < start + static_cast<std::size_t>(columns) && at < cells.size();
+       ++at) {
     const CharacterCell& cell = cells[at];
     const std::string& want_fore = fore[cell.top & 15];
     const std::string& want_back = back[cell.bottom & 15];

@@ -1,9 +1,10 @@
 // The picture formats a terminal takes, written as the bytes to send: sixel (the page's 16
 // colours as its palette, each band colour by colour: written here, several times faster
 // than libsixel's general encoder), the kitty graphics protocol (RGB, zlib-compressed,
-// base64 in chunks) and Unicode half blocks (two pixel rows per cell) in 24-bit, 256 or 16
-// colours. Each encodes rows of a ScaledPicture; the caller moves the cursor to where the
-// rows go first. Pure: no terminal, no globals.
+// base64 in chunks) and Unicode block symbols (half blocks, two pixel rows per cell, at
+// 80x25; quadrants or sextants larger) in 24-bit, 256 or 16 colours. Each encodes rows of a
+// ScaledPicture; the caller moves the cursor to where the rows go first. Pure: no terminal, no
+// globals.
 //
 // Invariants: every pixel of the rows given is in the output (nothing is left transparent);
 // the output holds no cursor movement of its own beyond what the format itself does.
@@ -70,12 +71,13 @@ enum class ColourDepth { kDirect, k256, k16, kNone };
 // and the COLORTERM variable `colour_term`.
 ColourDepth colour_depth_for(ColourMode mode, int colours, std::string_view colour_term);
 
-// One cell of the character picture: an upper half block in `top` over `bottom`, or, where
-// the graphics screen holds a character there, that character in its colours.
+// One cell of the character picture: a block symbol whose lit parts are in `top` and the
+// others in `bottom` (at 80x25 an upper half block in `top` over `bottom`), or, where the
+// graphics screen holds a character there, that character in its colours.
 struct CharacterCell {
   char32_t character = U'\u2580';
-  std::uint8_t top = 0;     // colour number of the upper half (the character's foreground)
-  std::uint8_t bottom = 0;  // colour number of the lower half (the character's background)
+  std::uint8_t top = 0;     // colour number of the lit parts (the character's foreground)
+  std::uint8_t bottom = 0;  // colour number of the others (the character's background)
   bool operator==(const CharacterCell&) const = default;
 };
 
@@ -92,11 +94,39 @@ void character_lines(const GraphicsPage& page, const ScreenState& text,
                      const std::array<char32_t, 256>& glyph_characters, RowSpan lines,
                      std::vector<CharacterCell>& cells);
 
-// One line (0..24) of the character picture, its 80 cells as UTF-8 with SGR colours in the
+// The block symbols a character picture drawn larger than 80x25 is made of: quadrants (2x2
+// a cell), which every terminal font has, or the sextants of Unicode's legacy computing
+// block (2x3), where the terminal draws them itself.
+enum class BlockSymbols { kQuadrants, kSextants };
+
+// Sextants for the terminals known to draw them (kitty, foot, WezTerm), from TERM and
+// TERM_PROGRAM; quadrants elsewhere.
+BlockSymbols block_symbols_for(std::string_view term, std::string_view term_program);
+
+// How many terminal cells a side each model cell takes in a terminal of `lines` x `columns`:
+// the largest whole number the 80x25 cells fit that many times, at least 1.
+int character_scale(int lines, int columns);
+
+// The (80 scale) x (25 scale) cells of the character picture at `scale`; at scale 1 as
+// character_lines. Larger, a model cell holding text (as character_lines finds it) is its
+// character in the top-left cell of its block and blanks in its colour 0 after it; any other
+// model cell is block symbols, each part of a symbol lit in the colour drawn most in its
+// share of the pixels other than colour 0, a cell taking the two colours most of its parts
+// have (the others take the more drawn of those two other than colour 0). `lines` are model
+// lines (0..24); `cells` are as many as the picture has already.
+void scaled_character_lines(const GraphicsPage& page, const ScreenState& text,
+                            const std::array<char32_t, 256>& glyph_characters, int scale,
+                            BlockSymbols symbols, RowSpan lines, std::vector<CharacterCell>& cells);
+
+// Whether `character` is a block symbol (a quadrant, a half block, a sextant, or the whole
+// block), whose colours are its lit parts' and the others'.
+bool is_block_symbol(char32_t character);
+
+// One line of a character picture `columns` cells wide, as UTF-8 with SGR colours in the
 // depth given: starts with the colours of its first cell and ends with SGR 0. Without
-// colours, a half block shows which of its halves are drawn in a colour other than colour
+// colours, a block symbol shows which of its parts are drawn in a colour other than colour
 // 0's, and a character on such a colour is in reverse video.
 std::string character_line(const std::vector<CharacterCell>& cells, int line,
-                           const Colours& colours, ColourDepth depth);
+                           const Colours& colours, ColourDepth depth, int columns = kColumns);
 
 }  // namespace console::terminal

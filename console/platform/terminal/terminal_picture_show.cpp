@@ -103,10 +103,16 @@ std::string PictureShow::update_picture(const TerminalSize& size) {
 }
 
 std::string PictureShow::update_characters(const TerminalSize& size) {
-  const Placement at = place_screen(size.lines, size.columns);
-  if (!at.fits) return "";
-  const auto count = static_cast<std::size_t>(kRows * kColumns);
-  const bool all = everything_ || shown_cells_.size() != count;
+  if (!place_screen(size.lines, size.columns).fits) return "";
+  // As large as the terminal holds, centred as the text screen is.
+  const int scale = character_scale(size.lines, size.columns);
+  const int width = kColumns * scale;
+  const int height = kRows * scale;
+  const int top = (size.lines - height) / 2;
+  const int left = (size.columns - width) / 2;
+  const auto count = static_cast<std::size_t>(width * height);
+  const bool all = everything_ || shown_cells_.size() != count || scale != shown_scale_;
+  shown_scale_ = scale;
   if (all) shown_cells_.assign(count, CharacterCell{});
   // Only the lines whose pixels or grid characters changed are worked out again.
   std::array<bool, kRows> changed{};
@@ -124,19 +130,22 @@ std::string PictureShow::update_characters(const TerminalSize& size) {
   std::vector<CharacterCell> cells = shown_cells_;
   for (int line = 0; line < kRows; ++line) {
     if (!changed[static_cast<std::size_t>(line)]) continue;
-    character_lines(page_, text_, glyph_characters_, RowSpan{line, line}, cells);
-    const auto begin = cells.begin() + line * kColumns;
-    if (!settings_.unicode) {
-      // No half blocks: each cell shows its upper half as its colour.
-      for (auto cell = begin; cell != begin + kColumns; ++cell) {
-        if (cell->character != U'\u2580') continue;
-        *cell = CharacterCell{U' ', cell->top, cell->top};
+    scaled_character_lines(page_, text_, glyph_characters_, scale, settings_.symbols,
+                           RowSpan{line, line}, cells);
+    for (int shown = line * scale; shown < (line + 1) * scale; ++shown) {
+      const auto begin = cells.begin() + shown * width;
+      if (!settings_.unicode) {
+        // No block symbols: each shows as a space in its lit colour.
+        for (auto cell = begin; cell != begin + width; ++cell) {
+          if (cell->character == U' ' || !is_block_symbol(cell->character)) continue;
+          const std::uint8_t colour = cell->top;
+          *cell = CharacterCell{U' ', colour, colour};
+        }
       }
+      if (!all && std::equal(begin, begin + width, shown_cells_.begin() + shown * width)) continue;
+      bytes += cursor_to(top + shown, left);
+      bytes += character_line(cells, shown, colours, settings_.depth, width);
     }
-    if (!all && std::equal(begin, begin + kColumns, shown_cells_.begin() + line * kColumns))
-      continue;
-    bytes += cursor_to(at.top + line, at.left);
-    bytes += character_line(cells, line, colours, settings_.depth);
   }
   shown_cells_ = std::move(cells);
   return bytes;

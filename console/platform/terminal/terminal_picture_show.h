@@ -51,6 +51,7 @@ struct PictureSettings {
   CellSize cell;  // as the terminal said at start; a size in pixels later overrides it
   ColourDepth depth = ColourDepth::k16;
   bool unicode = true;  // the locale can show half blocks and code page 437
+  BlockSymbols symbols = BlockSymbols::kQuadrants;  // of a character picture past 80x25
 };
 
 class PictureShow final : public TerminalPictures {
@@ -77,6 +78,7 @@ class PictureShow final : public TerminalPictures {
   ScaledPicture picture_;
   KittyWriter kitty_;
   std::vector<CharacterCell> shown_cells_;
+  int shown_scale_ = 0;  // the character picture's, as last sent
   std::array<char32_t, 256> glyph_characters_{};
 };
 
