@@ -34,12 +34,25 @@ watch_memory() {
   done
 }
 
+# stop_watching_memory: the watch of start_morav ended, so that what morav does on its way
+# out (the sanitizer build's leak check at exit, say) is not taken for its reading's growth.
+stop_watching_memory() {
+  [[ -n ${WATCH_PID:-} ]] || return 0
+  kill "$WATCH_PID" 2>/dev/null
+  wait "$WATCH_PID" 2>/dev/null
+  WATCH_PID=
+}
+
 # start_morav: morav in $RUN_DIR with its output in $SCRATCH/out and err; WINDOW is its
 # window, sized and focused. With MEMORY_LIMIT_KB set, its memory is watched from the start.
 start_morav() {
   (cd "$RUN_DIR" && exec "$DEMO") >"$SCRATCH/out" 2>"$SCRATCH/err" &
   DEMO_PID=$!
-  [[ -z ${MEMORY_LIMIT_KB:-} ]] || watch_memory "$DEMO_PID" &
+  WATCH_PID=
+  if [[ -n ${MEMORY_LIMIT_KB:-} ]]; then
+    watch_memory "$DEMO_PID" &
+    WATCH_PID=$!
+  fi
   find_window_of "$DEMO_PID" morav
   xdotool windowmove --sync "$WINDOW" 0 0 || fail "the window would not move"
   xdotool windowsize --sync "$WINDOW" "$SHOWN_WIDTH" "$SHOWN_HEIGHT" ||

@@ -28,7 +28,10 @@ for odd in fifo dev-zero dev-urandom sparse-1g; do
       fail "with $odd the window's title says '$title'"
     expected_status=75
   fi
-  echo "$odd: peak memory $(awk '/^VmHWM:/ { print $2 }' "/proc/$DEMO_PID/status") kB"
+  stop_watching_memory
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$DEMO_PID/status")
+  echo "$odd: peak memory $peak kB"
+  ((peak < MEMORY_LIMIT_KB)) || fail "with $odd morav held $peak kB, the limit is $MEMORY_LIMIT_KB kB"
   "$WINDOW_CLOSE" "$WINDOW" || fail "could not ask the window to close"
   wait_for_demo_end
   ((STATUS == expected_status)) || fail "with $odd morav ended with $STATUS"
