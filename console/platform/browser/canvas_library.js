@@ -253,7 +253,9 @@ mergeInto(LibraryManager.library, {
   // the program changes them, gathered and shown at most every updateMs; the lines that
   // are new then are told in a polite live region, at most mostLinesTold at once (as
   // terminals in the browser do), but for the echo of what was typed, which the reader says
-  // itself; and the program's table of what it shows.
+  // itself; and the program's table of what it shows. Rows and table alike are put in when
+  // the browser is idle after the frame that shows the picture, so that their layout never
+  // holds back a key's picture.
   $BiorhythmScreenText: {
     rowCount: 25,
     updateMs: 100,
@@ -264,6 +266,7 @@ mergeInto(LibraryManager.library, {
     pending: {},  // row number: its text to come
     timer: null,
     lastUpdate: -Infinity,
+    pendingTable: null,  // {caption, rows} to come
     typed: '',  // the characters typed since the last update
     news: null,
     holder: null,
@@ -303,15 +306,28 @@ mergeInto(LibraryManager.library, {
     row: function(number, text) {
       BiorhythmScreenText.start();
       BiorhythmScreenText.pending[number] = text;
-      if (BiorhythmScreenText.timer !== null) return;
-      var wait = Math.max(0, BiorhythmScreenText.lastUpdate + BiorhythmScreenText.updateMs -
-                                 performance.now());
-      BiorhythmScreenText.timer = setTimeout(BiorhythmScreenText.update, wait);
+      BiorhythmScreenText.updateSoon();
+    },
+    updateSoon: function() {
+      var self = BiorhythmScreenText;
+      if (self.timer !== null) return;
+      var wait = Math.max(0, self.lastUpdate + self.updateMs - performance.now());
+      self.timer = setTimeout(function() {
+        if (typeof requestIdleCallback === 'function') {
+          requestIdleCallback(self.update, { timeout: self.updateMs });
+        } else {
+          requestAnimationFrame(function() { setTimeout(self.update, 0); });
+        }
+      }, wait);
     },
     update: function() {
       var self = BiorhythmScreenText;
       self.timer = null;
       self.lastUpdate = performance.now();
+      if (self.pendingTable) {
+        self.putTable(self.pendingTable.caption, self.pendingTable.rows);
+        self.pendingTable = null;
+      }
       var lines = [];
       for (var number = 0; number < self.rowCount; ++number) {
         if (!(number in self.pending)) continue;
@@ -335,9 +351,13 @@ mergeInto(LibraryManager.library, {
       item.textContent = told.join('\n');
       self.news.replaceChildren(item);
     },
-    // rows[0] is the head, the others the body: each row's first cell heads it.
     table: function(caption, rows) {
       BiorhythmScreenText.start();
+      BiorhythmScreenText.pendingTable = { caption: caption, rows: rows };
+      BiorhythmScreenText.updateSoon();
+    },
+    // rows[0] is the head, the others the body: each row's first cell heads it.
+    putTable: function(caption, rows) {
       var holder = BiorhythmScreenText.holder;
       holder.replaceChildren();
       if (caption === '' && rows.length === 0) return;
