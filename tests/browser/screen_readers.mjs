@@ -218,6 +218,9 @@ async function moravsMonthIsATable(browser, url) {
     return rows.some((row) => row.trim() === 'Biorythm for April 1989');
   }, { what: "the chart's title among the rows", describe: async () => rows.join('\n') });
   assert.ok(rows.some((row) => row.trim() === 'Excellent'), rows.join('\n'));
+  // A longer month after a shorter one: the table grows to its days.
+  await page.key('-');
+  await tableIs(page, 'Biorythm for March 1989', monthTable([1960, 4, 12], 1989, 3));
   await page.key('Escape');
   await page.until(async () => (await tableOfTheTree(page)) === null, { what: 'the table gone with the chart' });
   await page.close();

@@ -334,7 +334,7 @@ mergeInto(LibraryManager.library, {
         var text = self.pending[number];
         var before = self.shown[number];
         if (text === before) continue;
-        self.rows[number].textContent = text;
+        self.setText(self.rows[number], text);
         self.shown[number] = text;
         // A row written on from its end tells what it gained; any other row, all of it.
         var added = (text.indexOf(before) === 0 ? text.slice(before.length) : text).trim();
@@ -356,31 +356,54 @@ mergeInto(LibraryManager.library, {
       BiorhythmScreenText.pendingTable = { caption: caption, rows: rows };
       BiorhythmScreenText.updateSoon();
     },
-    // rows[0] is the head, the others the body: each row's first cell heads it.
+    // rows[0] is the head, the others the body: each row's first cell heads it. The table
+    // of the month before is written over where it stands (most of its cells keep their
+    // text), so that a new month makes little work and little garbage.
+    tableElement: null,
     putTable: function(caption, rows) {
-      var holder = BiorhythmScreenText.holder;
-      holder.replaceChildren();
-      if (caption === '' && rows.length === 0) return;
-      var table = document.createElement('table');
-      table.createCaption().textContent = caption;
-      var head = table.createTHead().insertRow();
-      (rows[0] || []).forEach(function(text) {
-        var cell = document.createElement('th');
-        cell.scope = 'col';
-        cell.textContent = text;
-        head.appendChild(cell);
-      });
-      var body = table.createTBody();
-      rows.slice(1).forEach(function(cells) {
-        var row = body.insertRow();
-        cells.forEach(function(text, i) {
-          var cell = document.createElement(i === 0 ? 'th' : 'td');
-          if (i === 0) cell.scope = 'row';
-          cell.textContent = text;
+      var self = BiorhythmScreenText;
+      if (caption === '' && rows.length === 0) {
+        self.holder.replaceChildren();
+        return;
+      }
+      if (!self.tableElement) {
+        self.tableElement = document.createElement('table');
+        self.tableElement.createCaption();
+        self.tableElement.createTHead().insertRow();
+        self.tableElement.createTBody();
+      }
+      var table = self.tableElement;
+      self.setText(table.caption, caption);
+      self.putCells(table.tHead.rows[0], rows[0] || [], 'col');
+      var body = table.tBodies[0];
+      while (body.rows.length > rows.length - 1 && body.rows.length > 0) body.deleteRow(-1);
+      for (var i = 1; i < rows.length; ++i) {
+        self.putCells(body.rows[i - 1] || body.insertRow(), rows[i], 'row');
+      }
+      if (table.parentNode !== self.holder) self.holder.replaceChildren(table);
+    },
+    // A row's cells as texts: in the head all of them head their columns, in the body the
+    // first heads its row.
+    putCells: function(row, texts, scope) {
+      while (row.cells.length > texts.length) row.deleteCell(-1);
+      texts.forEach(function(text, i) {
+        var heads = scope === 'col' || i === 0;
+        var cell = row.cells[i];
+        if (!cell) {
+          cell = document.createElement(heads ? 'th' : 'td');
+          if (heads) cell.scope = scope;
           row.appendChild(cell);
-        });
+        }
+        BiorhythmScreenText.setText(cell, text);
       });
-      holder.appendChild(table);
+    },
+    setText: function(element, text) {
+      var node = element.firstChild;
+      if (node && node.nodeType === Node.TEXT_NODE && !node.nextSibling) {
+        if (node.data !== text) node.data = text;
+      } else {
+        element.textContent = text;
+      }
     }
   }
 });
