@@ -1,9 +1,12 @@
 // Every page asks for the service worker, which keeps the whole site for visits without a
 // network (service_worker.js); a browser without one, or a page opened from a file, runs as
-// before.
+// before. Asked for once the page has loaded: the worker's first visit fetches every file of
+// the site, which would hold back a program's first frame.
 'use strict';
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('service_worker.js').catch(error => {
-    console.warn(`the site will not be kept for offline visits: ${error.message}`);
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('service_worker.js').catch(error => {
+      console.warn(`the site will not be kept for offline visits: ${error.message}`);
+    });
   });
 }

@@ -168,6 +168,23 @@ async function tableIs(page, caption, rows) {
   assert.deepEqual(seen.head, ['Day', 'Physical', 'Emotions', 'Intellect']);
 }
 
+// What the screen's text holds as each frame from now on begins: the table's caption, and
+// whether a row reads April's title.
+const kWatchTextAtFrames = `(() => {
+  const record = window.biorhythm;
+  let frames = record.frames;
+  record.textAtFrames = [];
+  Object.defineProperty(record, 'frames', { enumerable: true, configurable: true, get: () => frames,
+    set: (value) => {
+      frames = value;
+      requestAnimationFrame(() => record.textAtFrames.push({
+        caption: document.querySelector('#screen-text caption')?.textContent ?? null,
+        titleShown: [...document.querySelectorAll('#screen-text .screen-rows > div')]
+          .some((row) => row.textContent.trim() === 'Biorythm for April 1988'),
+      }));
+    } });
+})()`;
+
 async function moravsMonthIsATable(browser, url) {
   // Hand-worked for one day: from 12 May 1960 to 1 March 1988 are 10155 days (27 years of
   // 365 days and 6 leap days to 12 May 1987, then 294 days); on 7 March, 10161 days:
@@ -184,8 +201,14 @@ async function moravsMonthIsATable(browser, url) {
   await page.type('5/12/1960-3/1/1988');
   await page.key('Enter');
   await tableIs(page, 'Biorythm for March 1988', monthTable([1960, 4, 12], 1988, 3));
+  await page.waitIdle();
+  await page.evaluate(kWatchTextAtFrames);
   await page.key('+');
   await tableIs(page, 'Biorythm for April 1988', monthTable([1960, 4, 12], 1988, 4));
+  // The new month's text follows its picture: the frame that first shows it was drawn with
+  // the region as it was, so that its layout held nothing back.
+  const first = await page.evaluate('window.biorhythm.textAtFrames[0]');
+  assert.deepEqual(first, { caption: 'Biorythm for March 1988', titleShown: false });
   await page.key('PageUp');
   await tableIs(page, 'Biorythm for April 1989', monthTable([1960, 4, 12], 1989, 4));
   // The graphics page's text is read as the text screen's is.
@@ -195,6 +218,9 @@ async function moravsMonthIsATable(browser, url) {
     return rows.some((row) => row.trim() === 'Biorythm for April 1989');
   }, { what: "the chart's title among the rows", describe: async () => rows.join('\n') });
   assert.ok(rows.some((row) => row.trim() === 'Excellent'), rows.join('\n'));
+  // A longer month after a shorter one: the table grows to its days.
+  await page.key('-');
+  await tableIs(page, 'Biorythm for March 1989', monthTable([1960, 4, 12], 1989, 3));
   await page.key('Escape');
   await page.until(async () => (await tableOfTheTree(page)) === null, { what: 'the table gone with the chart' });
   await page.close();

@@ -68,6 +68,26 @@ async function checkCompressedCopies(address, listed) {
 }
 
 // The first visit: the service worker takes over once it has stored the whole list.
+// Each page asks for its service worker only once it has loaded: the worker's first visit
+// fetches the whole site, which is not to compete with a program's own first frame.
+async function registersAfterLoad(browser, url) {
+  for (const file of kPages) {
+    const page = await browser.open('about:blank');
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      const container = navigator.serviceWorker;
+      const register = container.register.bind(container);
+      container.register = (...details) => {
+        window.registeredWhile = document.readyState;
+        return register(...details);
+      };
+    })()` });
+    await page.navigate(url(file));
+    const state = await page.until(() => page.evaluate('window.registeredWhile'), { what: `${file} registering` });
+    assert.equal(state, 'complete', `${file} asked for its service worker while ${state}`);
+    await page.close();
+  }
+}
+
 async function firstVisit(browser, url, listed) {
   const page = await browser.open(url('index.html'));
   await page.evaluate('navigator.serviceWorker.ready.then(() => true)');
@@ -172,6 +192,7 @@ main(async () => {
     const listed = listedFiles();
     checkEveryFileListed(listed);
     await checkCompressedCopies(address, listed);
+    await registersAfterLoad(browser, url);
     await firstVisit(browser, url, listed);
     await checkInstallable(browser, url);
 

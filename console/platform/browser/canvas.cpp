@@ -69,8 +69,8 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
       start_(Clock::now()) {
   pixels_.assign(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0);
   biorhythm_canvas_title(title_.c_str());
-  biorhythm_canvas_describe("", "");  // a table left by the run before
-  fit_canvas();  // drawn at the first present: the page counts its frames from there
+  describe(ScreenTable{});  // a table left by the run before
+  fit_canvas();             // drawn at the first present: the page counts its frames from there
 }
 
 // ---- the picture ----
@@ -113,6 +113,10 @@ void CanvasPresenter::describe(const ScreenTable& table) {
   };
   if (!table.head.empty() || !table.rows.empty()) add_row(table.head);
   for (const auto& row : table.rows) add_row(row);
+  // A month drawn again keeps its table: the page builds one only for a new month.
+  std::string described = table.caption + '\n' + cells;
+  if (described == described_) return;
+  described_ = std::move(described);
   biorhythm_canvas_describe(table.caption.c_str(), cells.c_str());
 }
 

@@ -109,6 +109,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
 
   bool break_typed_ = false;
   bool line_entry_told_ = false;  // what the page was told of the text cursor
+  std::string described_;         // the caption and cells of the table last told, as sent
 };
 
 }  // namespace console

@@ -253,7 +253,9 @@ mergeInto(LibraryManager.library, {
   // the program changes them, gathered and shown at most every updateMs; the lines that
   // are new then are told in a polite live region, at most mostLinesTold at once (as
   // terminals in the browser do), but for the echo of what was typed, which the reader says
-  // itself; and the program's table of what it shows.
+  // itself; and the program's table of what it shows. Rows and table alike are put in when
+  // the browser is idle after the frame that shows the picture, so that their layout never
+  // holds back a key's picture.
   $BiorhythmScreenText: {
     rowCount: 25,
     updateMs: 100,
@@ -264,6 +266,7 @@ mergeInto(LibraryManager.library, {
     pending: {},  // row number: its text to come
     timer: null,
     lastUpdate: -Infinity,
+    pendingTable: null,  // {caption, rows} to come
     typed: '',  // the characters typed since the last update
     news: null,
     holder: null,
@@ -303,22 +306,35 @@ mergeInto(LibraryManager.library, {
     row: function(number, text) {
       BiorhythmScreenText.start();
       BiorhythmScreenText.pending[number] = text;
-      if (BiorhythmScreenText.timer !== null) return;
-      var wait = Math.max(0, BiorhythmScreenText.lastUpdate + BiorhythmScreenText.updateMs -
-                                 performance.now());
-      BiorhythmScreenText.timer = setTimeout(BiorhythmScreenText.update, wait);
+      BiorhythmScreenText.updateSoon();
+    },
+    updateSoon: function() {
+      var self = BiorhythmScreenText;
+      if (self.timer !== null) return;
+      var wait = Math.max(0, self.lastUpdate + self.updateMs - performance.now());
+      self.timer = setTimeout(function() {
+        if (typeof requestIdleCallback === 'function') {
+          requestIdleCallback(self.update, { timeout: self.updateMs });
+        } else {
+          requestAnimationFrame(function() { setTimeout(self.update, 0); });
+        }
+      }, wait);
     },
     update: function() {
       var self = BiorhythmScreenText;
       self.timer = null;
       self.lastUpdate = performance.now();
+      if (self.pendingTable) {
+        self.putTable(self.pendingTable.caption, self.pendingTable.rows);
+        self.pendingTable = null;
+      }
       var lines = [];
       for (var number = 0; number < self.rowCount; ++number) {
         if (!(number in self.pending)) continue;
         var text = self.pending[number];
         var before = self.shown[number];
         if (text === before) continue;
-        self.rows[number].textContent = text;
+        self.setText(self.rows[number], text);
         self.shown[number] = text;
         // A row written on from its end tells what it gained; any other row, all of it.
         var added = (text.indexOf(before) === 0 ? text.slice(before.length) : text).trim();
@@ -335,32 +351,59 @@ mergeInto(LibraryManager.library, {
       item.textContent = told.join('\n');
       self.news.replaceChildren(item);
     },
-    // rows[0] is the head, the others the body: each row's first cell heads it.
     table: function(caption, rows) {
       BiorhythmScreenText.start();
-      var holder = BiorhythmScreenText.holder;
-      holder.replaceChildren();
-      if (caption === '' && rows.length === 0) return;
-      var table = document.createElement('table');
-      table.createCaption().textContent = caption;
-      var head = table.createTHead().insertRow();
-      (rows[0] || []).forEach(function(text) {
-        var cell = document.createElement('th');
-        cell.scope = 'col';
-        cell.textContent = text;
-        head.appendChild(cell);
-      });
-      var body = table.createTBody();
-      rows.slice(1).forEach(function(cells) {
-        var row = body.insertRow();
-        cells.forEach(function(text, i) {
-          var cell = document.createElement(i === 0 ? 'th' : 'td');
-          if (i === 0) cell.scope = 'row';
-          cell.textContent = text;
+      BiorhythmScreenText.pendingTable = { caption: caption, rows: rows };
+      BiorhythmScreenText.updateSoon();
+    },
+    // rows[0] is the head, the others the body: each row's first cell heads it. The table
+    // of the month before is written over where it stands (most of its cells keep their
+    // text), so that a new month makes little work and little garbage.
+    tableElement: null,
+    putTable: function(caption, rows) {
+      var self = BiorhythmScreenText;
+      if (caption === '' && rows.length === 0) {
+        self.holder.replaceChildren();
+        return;
+      }
+      if (!self.tableElement) {
+        self.tableElement = document.createElement('table');
+        self.tableElement.createCaption();
+        self.tableElement.createTHead().insertRow();
+        self.tableElement.createTBody();
+      }
+      var table = self.tableElement;
+      self.setText(table.caption, caption);
+      self.putCells(table.tHead.rows[0], rows[0] || [], 'col');
+      var body = table.tBodies[0];
+      while (body.rows.length > rows.length - 1 && body.rows.length > 0) body.deleteRow(-1);
+      for (var i = 1; i < rows.length; ++i) {
+        self.putCells(body.rows[i - 1] || body.insertRow(), rows[i], 'row');
+      }
+      if (table.parentNode !== self.holder) self.holder.replaceChildren(table);
+    },
+    // A row's cells as texts: in the head all of them head their columns, in the body the
+    // first heads its row.
+    putCells: function(row, texts, scope) {
+      while (row.cells.length > texts.length) row.deleteCell(-1);
+      texts.forEach(function(text, i) {
+        var heads = scope === 'col' || i === 0;
+        var cell = row.cells[i];
+        if (!cell) {
+          cell = document.createElement(heads ? 'th' : 'td');
+          if (heads) cell.scope = scope;
           row.appendChild(cell);
-        });
+        }
+        BiorhythmScreenText.setText(cell, text);
       });
-      holder.appendChild(table);
+    },
+    setText: function(element, text) {
+      var node = element.firstChild;
+      if (node && node.nodeType === Node.TEXT_NODE && !node.nextSibling) {
+        if (node.data !== text) node.data = text;
+      } else {
+        element.textContent = text;
+      }
     }
   }
 });
