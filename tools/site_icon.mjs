@@ -4,7 +4,7 @@
 // that no picture is kept in the repository. node's built-ins only.
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
+import { pngOf } from './png.mjs';
 
 const kIconSizes = [192, 512];
 const kGround = [0x10, 0x10, 0x20];
@@ -19,39 +19,6 @@ const kCurves = [
 const kMarginShare = 0.12;  // of the side, left bare so that a round mask keeps the curves
 const kAmplitudeShare = 0.3;  // of the side
 const kLineShare = 0.035;  // the curves' width, of the side
-
-const kCrcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-function crc32(bytes) {
-  let c = 0xFFFFFFFF;
-  for (const byte of bytes) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >>> 8);
-  return (c ^ 0xFFFFFFFF) >>> 0;
-}
-
-function chunk(type, data) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(data.length, 0);
-  head.write(type, 4, 'latin1');
-  const tail = Buffer.alloc(4);
-  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-  return Buffer.concat([head, data, tail]);
-}
-
-// An RGB picture as the bytes of a PNG file.
-function pngOf({ width, height, rgb }) {
-  const rows = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y) rgb.copy(rows, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
-}
 
 // The icon at a side of `size` pixels, each curve's edge smoothed by how far a pixel's centre
 // lies from it.
@@ -96,4 +63,4 @@ if (!folder) {
   process.exit(2);
 }
 fs.mkdirSync(folder, { recursive: true });
-for (const size of kIconSizes) fs.writeFileSync(path.join(folder, `icon-${size}.png`), pngOf(drawIcon(size)));
+for (const size of kIconSizes) fs.writeFileSync(path.join(folder, `icon-${size}.png`), pngOf(drawIcon(size), { level: 9 }));

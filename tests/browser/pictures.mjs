@@ -3,7 +3,7 @@
 // palette), the canvas read back at model resolution compared with one, and PNG files of
 // both for a person to look at when they differ.
 import fs from 'node:fs';
-import zlib from 'node:zlib';
+import { pngOf } from '../../tools/png.mjs';
 import { kWaitLimitMs } from './browser.mjs';
 
 export const kColours = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
@@ -48,35 +48,9 @@ export function differences(actual, expected, { most = 5 } = {}) {
   return { wrong, first };
 }
 
-const kCrcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xFFFFFFFF;
-  for (const byte of bytes) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >>> 8);
-  return (c ^ 0xFFFFFFFF) >>> 0;
-}
-function chunk(type, data) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(data.length, 0);
-  head.write(type, 4, 'latin1');
-  const tail = Buffer.alloc(4);
-  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-  return Buffer.concat([head, data, tail]);
-}
-
 // An RGB picture as a PNG file.
-export function writePng(file, { width, height, rgb }) {
-  const rows = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y) rgb.copy(rows, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB
-  fs.writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
-    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]));
+export function writePng(file, picture) {
+  fs.writeFileSync(file, pngOf(picture));
 }
 
 // Until the page's canvas shows `expectedFile` (a model page file) at every model pixel;

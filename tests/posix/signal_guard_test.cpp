@@ -48,18 +48,24 @@ class GuardedTerminal : public testing_support::PseudoTerminalTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(line_mode()) << "the program never left line mode";
   }
+
+  // The child started as `arming` says and, once out of line mode, sent `signal`: it must
+  // end by that signal.
+  void end_by(Arming arming, int signal) const {
+    pid_t child = start_program(arming);
+    ASSERT_GE(child, 0);
+    wait_until_line_mode_is_left();
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+  }
 };
 
 class EndingSignals : public GuardedTerminal, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignals, GiveTheTerminalBackAndStillEndTheProgramBySignal) {
-  pid_t child = start_program(Arming::Armed);
-  ASSERT_GE(child, 0);
-  wait_until_line_mode_is_left();
-  ::kill(child, GetParam());
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+  ASSERT_NO_FATAL_FAILURE(end_by(Arming::Armed, GetParam()));
   EXPECT_TRUE(line_mode());
   EXPECT_EQ(shown(), "RESET");
 }
@@ -78,13 +84,7 @@ INSTANTIATE_TEST_SUITE_P(FromOutsideAndCrashes, EndingSignals,
                          });
 
 TEST_F(GuardedTerminal, OnceDisarmedOnlyEndsTheProgram) {
-  pid_t child = start_program(Arming::ArmedThenDisarmed);
-  ASSERT_GE(child, 0);
-  wait_until_line_mode_is_left();
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  ASSERT_NO_FATAL_FAILURE(end_by(Arming::ArmedThenDisarmed, SIGTERM));
   EXPECT_FALSE(line_mode());
   EXPECT_EQ(shown(), "");
 }
@@ -92,13 +92,7 @@ TEST_F(GuardedTerminal, OnceDisarmedOnlyEndsTheProgram) {
 // The terminal given back and the program's last words written (a fatal report): a second
 // reset would move the cursor back over them.
 TEST_F(GuardedTerminal, OnceTheResetIsWrittenOnlyRestoresTheModes) {
-  pid_t child = start_program(Arming::ArmedThenResetWritten);
-  ASSERT_GE(child, 0);
-  wait_until_line_mode_is_left();
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  ASSERT_NO_FATAL_FAILURE(end_by(Arming::ArmedThenResetWritten, SIGTERM));
   EXPECT_TRUE(line_mode());
   EXPECT_EQ(shown(), "");
 }
