@@ -169,18 +169,26 @@ const kStreamFileSystem = {
   },
 };
 
-// The smallest of the file's compressed copies the request takes, opened, or null: a copy is
-// a regular file of the folder, written after the file, else it is taken for a stale one.
-async function smallestCopy(realRoot, file, original, headers, fileSystem) {
-  let best = null;
-  for (const encoding of acceptedEncodings(headers['accept-encoding'])) {
-    let copy = null;
+// Every compressed copy of the file the request takes, opened beside the file itself, not
+// after it: [{ fd, status, encoding }]. A copy that is not there, or not to be had now, is
+// none: the file itself is as good an answer.
+async function copiesOf(realRoot, file, headers, fileSystem) {
+  const copies = await Promise.all(acceptedEncodings(headers['accept-encoding']).map(async (encoding) => {
     try {
-      copy = await openInside(realRoot, file + encoding.suffix, fileSystem);
+      const copy = await openInside(realRoot, file + encoding.suffix, fileSystem);
+      return copy === null ? null : { ...copy, encoding: encoding.name };
     } catch {
-      continue;  // none, or none to be had now: the file itself is as good an answer
+      return null;
     }
-    if (copy === null) continue;
+  }));
+  return copies.filter((copy) => copy !== null);
+}
+
+// The smallest of the copies that stands for the file, or null; the others are closed. A copy
+// is a regular file of the folder, written after the file, else it is taken for a stale one.
+function smallestCopy(copies, original) {
+  let best = null;
+  for (const copy of copies) {
     const { status } = copy;
     const fits = status.isFile() && status.mtimeNs >= original.mtimeNs &&
       status.size < (best?.status.size ?? original.size);
@@ -189,12 +197,13 @@ async function smallestCopy(realRoot, file, original, headers, fileSystem) {
       continue;
     }
     if (best !== null) closeFile(best.fd);
-    best = { ...copy, encoding: encoding.name };
+    best = copy;
   }
   return best;
 }
 
 const kAllowed = 'GET, HEAD, OPTIONS';
+const kWholeReadBytes = 4n << 20n;
 // On every answer: a browser takes each file for the type it is sent as, never guessing.
 const kEveryAnswer = { 'X-Content-Type-Options': 'nosniff' };
 
@@ -235,14 +244,18 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
       return;
     }
     const file = fileOf(root, request.url);
+    const compressible = file !== null && kCompressible.has(path.extname(file));
+    const copies = compressible ? copiesOf(realRoot, file, request.headers, fileSystem) : Promise.resolve([]);
     let opened = null;
     try {
       opened = file === null ? null : await openInside(realRoot, file, fileSystem);
     } catch (error) {
+      for (const copy of await copies) closeFile(copy.fd);
       answerError(response, error);
       return;
     }
     if (opened === null || !opened.status.isFile()) {
+      for (const copy of await copies) closeFile(copy.fd);
       if (opened !== null) closeFile(opened.fd);
       if (opened?.status.isDirectory()) {
         // relative, so that no name of the folder's can be taken for another site or a scheme
@@ -254,14 +267,7 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
       }
       return;
     }
-    const compressible = kCompressible.has(path.extname(file));
-    let copy = null;
-    try {
-      copy = compressible ? await smallestCopy(realRoot, file, opened.status, request.headers, fileSystem) : null;
-    } catch (error) {
-      closeFile(opened.fd);
-      throw error;
-    }
+    const copy = smallestCopy(await copies, opened.status);
     if (copy !== null) closeFile(opened.fd);
     const { fd, status } = copy ?? opened;
     const modifiedMs = Number(status.mtimeMs);
@@ -284,6 +290,21 @@ export function serve(folder, port = 0, { fileSystem = kFileSystem } = {}) {
     if (request.method === 'HEAD' || status.size === 0n) {
       closeFile(fd);
       response.end();
+      return;
+    }
+    // A site's files in one read each, without a stream's turns; a file cut short meanwhile
+    // ends the answer as broken rather than short of its length.
+    if (status.size <= kWholeReadBytes) {
+      const bytes = Buffer.allocUnsafe(Number(status.size));
+      fs.read(fd, bytes, 0, bytes.length, 0, (error, count) => {
+        closeFile(fd);
+        if (error || count !== bytes.length) {
+          if (error) console.error(`serve: ${file}: ${error.message}`);
+          response.destroy();
+          return;
+        }
+        response.end(bytes);
+      });
       return;
     }
     // no more than the length sent, should the file grow meanwhile
