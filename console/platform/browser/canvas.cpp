@@ -50,7 +50,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFrameInterval{16};
 
 // A busy drawing loop asks the time some thousand times a millisecond.
-constexpr int kClockStride = 16;
+constexpr int kClockStride = 128;
 
 constexpr char kEndedLine[] = "ended, press a key to start again";
 constexpr char kFailureRestart[] = " (press a key to start again)";
