@@ -1,6 +1,8 @@
 // The start of a program's page: everything the program needs is asked for as the page's
-// head is read, before the page's own scripts and styles have come. The build writes this
-// script into each page (tools/site_page.mjs), so that no request of its own stands first.
+// head is read. The build writes this script into each page (tools/site_page.mjs), so that
+// no request of its own stands first; the page asks for the program's script itself, right
+// after this one has set up `Module` for it, and preloads what this one fetches, so that
+// the browser asks for it all as soon as it sees the page's first lines.
 //
 // The program's WebAssembly compiles while it comes and while its script loads; the files
 // it finds in its folder come meanwhile and are written there before main, so that it
@@ -45,8 +47,4 @@ function startProgram(options) {
     printErr: line => console.error(line),
   };
   window.Module = module;
-  const script = document.createElement('script');
-  script.src = options.program + '.js';
-  script.async = true;
-  document.head.appendChild(script);
 }
