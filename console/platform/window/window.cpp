@@ -20,6 +20,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/platform/picture_look.h"
+#include "console/platform/png.h"
 #include "console/platform/window/window_keys.h"
 #include "console/platform/window/window_screenshot.h"
 
