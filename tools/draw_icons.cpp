@@ -1,5 +1,7 @@
 // draw_icons THEME_FOLDER SIDE...: writes every program's icon into an icon theme's folder,
 // as SVG and as a PNG at each side (tools/icon_art.h).
+// draw_icons --window-icon NAME SOURCE_FILE SIDE...: writes the C++ source of the program
+// NAME's window icon, with its pictures at each side.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +44,9 @@ std::vector<int> sides_of(const std::vector<std::string>& texts) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: draw_icons THEME_FOLDER SIDE...\n");
+  std::fprintf(stderr,
+               "usage: draw_icons THEME_FOLDER SIDE...\n"
+               "       draw_icons --window-icon NAME SOURCE_FILE SIDE...\n");
   return 2;
 }
 
@@ -50,6 +54,12 @@ int usage() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() >= 4 && arguments[0] == "--window-icon") {
+    const icons::Drawing* drawing = icons::drawing_named(arguments[1]);
+    const std::vector<int> sides = sides_of({arguments.begin() + 3, arguments.end()});
+    if (drawing == nullptr || sides.empty()) return usage();
+    return write_file(arguments[2], icons::window_icon_source(*drawing, sides)) ? 0 : 1;
+  }
   if (arguments.size() < 2 || arguments[0].starts_with("-")) return usage();
   const std::vector<int> sides = sides_of({arguments.begin() + 1, arguments.end()});
   if (sides.empty()) return usage();

@@ -413,4 +413,30 @@ std::vector<ThemeFile> theme_files(const std::vector<int>& sides) {
   return files;
 }
 
+std::string window_icon_source(const Drawing& drawing, const std::vector<int>& sides) {
+  constexpr int kPixelsALine = 8;
+  const std::string name(drawing.name);
+  std::string text = "// " + name +
+                     "'s window icon, drawn at build time by tools/draw_icons.cpp.\n"
+                     "#include \"" +
+                     name + "/window_icon.h\"\n\nnamespace " + name + " {\nnamespace {\n\n";
+  std::string pictures;
+  for (int side : sides) {
+    const std::string array = "kSide" + std::to_string(side);
+    text += "constexpr std::uint32_t " + array + "[] = {";
+    const std::vector<std::uint32_t> pixels = pixels_of(drawing, side);
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+      char value[16];
+      std::snprintf(value, sizeof value, "0x%08X,", static_cast<unsigned>(pixels[k]));
+      text += (k % kPixelsALine == 0 ? "\n    " : " ") + std::string(value);
+    }
+    text += "\n};\n";
+    pictures += "    console::IconPicture{" + std::to_string(side) + ", " + array + "},\n";
+  }
+  return text + "constexpr console::IconPicture kPictures[] = {\n" + pictures +
+         "};\n\n}  // namespace\n\nconst console::WindowIcon kWindowIcon{kPictures};\n\n}  // "
+         "namespace " +
+         name + "\n";
+}
+
 }  // namespace icons

@@ -80,4 +80,8 @@ struct ThemeFile {
 // "SIDExSIDE/apps/NAME.png" for each side.
 std::vector<ThemeFile> theme_files(const std::vector<int>& sides);
 
+// A C++ source that defines `NAME::kWindowIcon` (declared in "NAME/window_icon.h") with the
+// drawing's pixels at each side, in the order given.
+std::string window_icon_source(const Drawing& drawing, const std::vector<int>& sides);
+
 }  // namespace icons
