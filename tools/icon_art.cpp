@@ -210,7 +210,7 @@ void cover(std::vector<SampleMask>& masks, const Box& box, const Grid& grid) {
   const auto [top, bottom] = snapped_span(box.top, box.bottom, grid);
   const double radius =
       std::min({box.corner * grid.scale, (right - left) / 2.0, (bottom - top) / 2.0});
-  sample(masks, {left, top, right, bottom}, grid, [&](double x, double y) {
+  sample(masks, clipped(left, top, right, bottom, grid), grid, [&](double x, double y) {
     const double dx = std::max({left + radius - x, 0.0, x - (right - radius)});
     const double dy = std::max({top + radius - y, 0.0, y - (bottom - radius)});
     return dx * dx + dy * dy <= radius * radius;
@@ -238,11 +238,12 @@ void cover(std::vector<SampleMask>& masks, const Line& line, const Grid& grid) {
   const auto in_pixels = [&](const Point& point) {
     return Point{point.x * grid.scale, point.y * grid.scale};
   };
-  // A line of one point is a dot: its one segment has no length.
-  for (std::size_t k = 0; k == 0 || k + 1 < line.points.size(); ++k) {
-    if (line.points.empty()) return;
+  if (line.points.empty()) return;
+  const std::size_t last = line.points.size() - 1;
+  // A line of one point is a dot: one segment of no length.
+  for (std::size_t k = 0; k < std::max<std::size_t>(last, 1); ++k) {
     const Point a = in_pixels(line.points[k]);
-    const Point b = in_pixels(line.points[std::min(k + 1, line.points.size() - 1)]);
+    const Point b = in_pixels(line.points[std::min(k + 1, last)]);
     const PixelRect rect = clipped(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                                    std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, grid);
     sample(masks, rect, grid, [&](double x, double y) {

@@ -98,6 +98,18 @@ TEST(IconShapes, CoverThePixelsOfTheirFixturesAtEightPixels) {
            "........",
            "........",
        }},
+      {"a line of one point is a round dot",
+       {Line{{{128, 128}}, 64}, kWhite},
+       {
+           "........",
+           "........",
+           "........",
+           "...++...",
+           "...++...",
+           "........",
+           "........",
+           "........",
+       }},
       {"a polygon's corners move to pixel corners, its slanted edge smoothed",
        {Polygon{{{16, 16}, {240, 16}, {16, 240}}}, kWhite},
        {
