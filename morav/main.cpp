@@ -9,6 +9,7 @@
 #include "morav/help.h"
 #include "morav/morav.h"
 #include "morav/presenter_choice.h"
+#include "morav/window_icon.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ int main(int argc, char** argv) {
       console::picture::scaling_named(variable("MORAV_SCALE"));
   const std::optional<std::string> forced_way = variable("MORAV_GRAPHICS");
   switch (morav::choose_presenter(morav::forced_by(answer.given), named_display(), terminals())) {
-    case morav::Presenter::kWindow: return console::run_in_window("morav", morav::run, scaling);
+    case morav::Presenter::kWindow:
+      return console::run_in_window("morav", morav::run, scaling, morav::kWindowIcon);
     case morav::Presenter::kTerminal: break;
     case morav::Presenter::kWindowElseTerminal:
-      if (auto status = console::run_in_window_if_one_opens("morav", morav::run, scaling)) {
+      if (auto status = console::run_in_window_if_one_opens("morav", morav::run, scaling,
+                                                            morav::kWindowIcon)) {
         return *status;
       }
       break;

@@ -19,21 +19,21 @@ int run_on(WindowPresenter& window, std::string_view module_name,
 }  // namespace
 
 int run_in_window(std::string_view module_name, const std::function<int(TextConsole&)>& program,
-                  picture::Scaling scaling) {
+                  picture::Scaling scaling, WindowIcon icon) {
   return run_reporting_failures(module_name, [&] {
-    WindowPresenter window(module_name, scaling);
+    WindowPresenter window(module_name, scaling, icon);
     return run_on(window, module_name, program);
   });
 }
 
 std::optional<int> run_in_window_if_one_opens(std::string_view module_name,
                                               const std::function<int(TextConsole&)>& program,
-                                              picture::Scaling scaling) {
+                                              picture::Scaling scaling, WindowIcon icon) {
   bool opened = false;
   const int status = run_reporting_failures(module_name, [&] {
     std::optional<WindowPresenter> window;
     try {
-      window.emplace(module_name, scaling);
+      window.emplace(module_name, scaling, icon);
     } catch (const NoWindowError&) {
       return 0;  // not reported: the caller goes elsewhere
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/platform/picture_look.h"
+#include "console/platform/png.h"
 #include "console/platform/window/window_keys.h"
 #include "console/platform/window/window_screenshot.h"
 
@@ -123,7 +125,7 @@ void end_on_lost_display_with(std::string_view module_name) {
 
 }  // namespace
 
-WindowPresenter::WindowPresenter(std::string_view title, picture::Scaling scaling)
+WindowPresenter::WindowPresenter(std::string_view title, picture::Scaling scaling, WindowIcon icon)
     : scaling_(scaling), title_(title), shown_title_(title) {
   // Ctrl+C in the shell that started us stops us as any program; in the window it is a key.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -148,10 +150,45 @@ WindowPresenter::WindowPresenter(std::string_view title, picture::Scaling scalin
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) fail_to_open("no window");
+  set_icon(icon);
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 4, picture::kShownHeight / 4);
   SDL_StartTextInput();
   start_ = Clock::now();
   render();
+}
+
+// SDL gives the window one picture, the largest; on X11 the window then gets all of them
+// (_NET_WM_ICON holds any number), so that a task bar shows the one drawn for its size
+// rather than a scaled one.
+void WindowPresenter::set_icon(const WindowIcon& icon) {
+  if (icon.pictures.empty()) return;
+  const IconPicture& largest =
+      *std::max_element(icon.pictures.begin(), icon.pictures.end(),
+                        [](const IconPicture& a, const IconPicture& b) { return a.side < b.side; });
+  // SDL only reads the pixels: it converts them into a surface of its own.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(largest.pixels), largest.side, largest.side, 32,
+      largest.side * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;  // the window keeps the window system's icon
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  if (icon.pictures.size() < 2) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  std::vector<unsigned long> cardinals;  // Xlib's items of format 32 are longs
+  for (const IconPicture& picture : icon.pictures) {
+    const std::size_t count = static_cast<std::size_t>(picture.side) * picture.side;
+    cardinals.push_back(static_cast<unsigned long>(picture.side));
+    cardinals.push_back(static_cast<unsigned long>(picture.side));
+    cardinals.insert(cardinals.end(), picture.pixels, picture.pixels + count);
+  }
+  ::Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                  XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(cardinals.data()),
+                  static_cast<int>(cardinals.size()));
+  XFlush(display);
 }
 
 WindowPresenter::~WindowPresenter() {

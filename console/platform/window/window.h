@@ -4,7 +4,8 @@
 // palette, as picture_frame composes it. The 640x350 picture keeps the 4:3 shape of the
 // original display, is scaled evenly (or to the nearest pixel, as the program asks) and
 // letterboxed; the window opens at the largest step of 320x240 that fits 85% of the display,
-// resizes, and Alt+Enter toggles full screen. Ctrl+F5 saves the picture as a PNG in the
+// with the program's icon (on X11 at every size given), resizes, and Alt+Enter toggles full
+// screen. Ctrl+F5 saves the picture as a PNG in the
 // user's pictures folder and says so in the title. Closing the window ends the program with
 // status 0, at once when it waits or reads keys, else at its next look at the keyboard;
 // losing the X server ends the process at once (kDisplayLostStatus). A wait sleeps in SDL
@@ -34,6 +35,7 @@
 #include "console/platform/picture_frame.h"
 #include "console/platform/picture_scale.h"
 #include "console/platform/report_screen.h"
+#include "console/platform/window/window_icon.h"
 #include "console/presenter.h"
 
 struct SDL_Window;
@@ -53,9 +55,10 @@ struct NoWindowError : std::runtime_error {
 
 class WindowPresenter final : public Presenter, public EventKeyboard {
  public:
-  // Opens the window, titled; throws NoWindowError.
+  // Opens the window, titled and with the icon given; throws NoWindowError.
   explicit WindowPresenter(std::string_view title,
-                           picture::Scaling scaling = picture::Scaling::kEven);
+                           picture::Scaling scaling = picture::Scaling::kEven,
+                           WindowIcon icon = {});
   ~WindowPresenter() override;
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -98,6 +101,7 @@ class WindowPresenter final : public Presenter, public EventKeyboard {
   void close_surface();
   void render();
   void render_soon();
+  void set_icon(const WindowIcon& icon);
   void toggle_full_screen();
   void save_picture();
   void set_title(std::string title);
