@@ -185,7 +185,7 @@ std::string version_text(const Program& program) {
   text += "\n";
   text += kCopyrightLine;
   text += "\n";
-  text += kLicenceLine;
+  text += kLicenceLines;
   text += "\n";
   return text;
 }
