@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "command_line/standard_options.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around a program's canvas (kavel.html, morav.html): the record `window.biorhythm`
 // that tells a watcher what the program shows, the full screen (the button, or Alt+Enter),
 // the files the program finds in its folder, and the program itself. The canvas, its keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # standard_options.sh CHANGELOG PROGRAM... : each built program answers --help and --version
 # without a terminal, a display or its picture files, as GNU programs do (the text on
 # standard output, status 0, nothing on standard error), refuses any other argument in two

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where no display can be reached (none named, or one that does not answer) and morav is
 # typed in a terminal, it runs in that terminal, writing nothing on standard error first;
 # --terminal and --window force one, the last given winning; --terminal with no terminal

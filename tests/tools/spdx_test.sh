@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # spdx_test.sh SPDX_TOOL: the licence line lands in each kind of file in that kind's comment,
 # below the line that has to stay first; a file that has one, or takes none, is left alone;
 # --check lists the files without one, and those of a kind it knows no comment for.
