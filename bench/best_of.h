@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The time of the fastest of several runs of a piece of work: what the machine can do when
 // nothing else gets in the way. Wall time by default; ThreadCpuClock counts only the CPU the
 // calling thread spends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the chart benchmarks share: a machine that is nothing but a device and a presenter
 // that shows nothing (the chart on paper touches neither screen nor keyboard: the keyboard
 // is the scripted one, with no keys), the long chart they write, and the memory a piece of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel's chart of 1,000,000 days through a file channel to a file, beside the same bytes
 // written line by line with fwrite to a file in the same folder; and the memory the chart
 // needs while it runs, which must not grow with its length. Best of a few runs each, the

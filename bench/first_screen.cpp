@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How soon kavel's title shows on a pseudo-terminal: from the start of the process to its
 // title box (the box's last corner on the terminal), and to the end of the banner reveal
 // (the output falls quiet at the space-bar wait). The reference, started the same way on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics model: 10,000 lines of 480 pixels each, in many slopes and both directions,
 // against filling the same number of pixels with memset in the same run. Best of several
 // runs; one line per figure; non-zero when the budget fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One whole month chart (May 1988) drawn by morav::draw_month on the model: the fastest of
 // many runs of a batch of charts by the wall clock, per chart, printed as one line
 // "draw_month: <ms> ms". A batch lasts some milliseconds, as a browser's clock counts in

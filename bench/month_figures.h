@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What morav's benchmarks share: the figure lines, each with its verdict, and the month
 // they chart. Every figure line reads
 //   <figure>: <value> <unit> (budget <budget>; reference <what>: <value>) <verdict>

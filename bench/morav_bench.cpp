@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's speed. On the model: a whole month chart. In the window, on a private X server
 // (bench/window_bench.sh starts it): a key pressed while a month is drawn until the window
 // shows the next month, the wait at a finished month, and the dissolve's length on this

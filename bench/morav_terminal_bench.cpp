@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav in a pseudo-terminal, as a user's terminal sees it: how soon after a key "+" at a
 // finished month the next month has gone out to the terminal whole, and the CPU and
 // wake-ups while morav waits at a finished month. Each way of showing pictures is measured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole month chart (May 1988, drawn by morav on the model) as the pictures a terminal
 // takes: its sixel's bytes and encoding time at the page's own 640x350, beside libsixel's
 // own encoder (its high-level API, 16 colours chosen from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # printer_bench.sh [BUILD_DIR]: the built kavel in tmux against a private print service.
 #   1. wall time from the Enter at "Turn on printer and press ENTER" to the job file of a
 #      10,000-day chart, best of three; reference: lp of the same bytes through the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // printer_memory: the memory kavel's chart of 10,000,000 days needs on its way to the print
 // service (the one CUPS_SERVER names: printer_bench.sh starts a private one), beside the
 // same chart to a file channel, measured in the same run: neither may grow with the

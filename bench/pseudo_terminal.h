@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the terminal benchmarks share: a pseudo-terminal as a user's terminal emulator holds
 // it, a program started on it, keys written to it and output read from it, `cat` on it as
 // the reference, the CPU and wake-ups a program on it uses while it waits, and the figure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvel: the longest chart the date checks admit (01/01/01 to 12/31/99, 36,159 rows)
 // written to a file, against a plain write of the same number of bytes measured in the same
 // run. Best of several runs; one line per figure; non-zero when the budget fails.

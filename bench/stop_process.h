@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ending a process a benchmark started: asked first, made to end if it will not.
 #pragma once
 

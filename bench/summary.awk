@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The summary table of ./bench. Input: each benchmark's output after a header line
 #   "\036bench NAME STATUS"   (STATUS: the benchmark's exit status)
 # Figure lines read "<figure>: <value> <unit> (budget <budget>; reference <what>: <value>)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel in a pseudo-terminal, as a user's terminal sees it: CPU used and wake-ups while it
 // waits for a key, how soon a typed key is echoed, and how many bytes reach the terminal
 // for a typed character and for a whole chart page. The waiting and echo figures stand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site's size and speed in Debian's headless Chromium, each figure beside a reference
 // measured in the same run:
 //   - each program's .js and .wasm gzipped, beside its Linux binary stripped;

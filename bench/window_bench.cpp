@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window under a display of its own (bench/window_bench.sh starts a private Xvfb): the
 // CPU of presenting a changed frame at 1280x960, scaled evenly beside the same scaled to the
 // nearest pixel, and the CPU and wake-ups of waiting for a key. Every line reads

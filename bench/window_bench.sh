@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bench/window_bench.sh BUILD_DIR [PROGRAM]: a window benchmark (bench/PROGRAM of the build,
 # window_bench unless named) on a private X server (Xvfb picks a free display number itself),
 # its screen just big enough that the window opens at 1280x960 (85% of it in steps of 320x240).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "command_line/standard_options.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ std::string version_text(const Program& program) {
   text += "\n";
   text += kCopyrightLine;
   text += "\n";
-  text += kLicenceLine;
+  text += kLicenceLines;
   text += "\n";
   return text;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options every program answers before it sets anything up: --help and --version as GNU
 // programs give them, the program's own flags (if it has any), and a two-line complaint with
 // status 2 for any other argument. A program started without arguments runs as it always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a console operation was called from: the program's own file and line, which the
 // fatal report names. std::source_location where the C++ library has it; else a record
 // filled by the compiler's builtins (GCC and clang have them), for libraries without it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 as Unicode, including the pictures shown for codes 0 to 31 and 127.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A decimal literal read as the nearest float or double, the same in every build (fast_float,
 // not the C++ library's from_chars, which some libraries lack for floating point) and with
 // from_chars' verdicts: a result too large for the type, or a non-zero literal too small for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A device a file channel writes its blocks to: the printer, or a plain file.
 // write() hands over bytes and returns how many the device took (at least one), or throws
 // DeviceError; close() may throw too. end_early() never throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the console shows, as a presenter receives it: the selected screen mode, the text
 // screen, and in graphics mode the visible page with its palette. A Display only refers to
 // the console's own state and is valid for the duration of one present() call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbered errors of the console layer and the way a program ends early.
 // DeviceError never crosses program logic: the console's handler resolves it (the failed
 // operation runs again from its start) or fatal_stop ends the program. ProgramExit is how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 8x14 character cells of code page 437, as the graphics screen paints them and the
 // window draws the text screen. Converted at build time from the console fonts of Debian's
 // console-data package (nothing of the font is kept in the repository).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The EGA-class graphics screen as a value: two pages of 640x350 colour numbers, the active
 // page (where drawing, text and clearing go) and the visible one, the palette, the last
 // point of the drawing operations, and which pixel rows changed since the last present.

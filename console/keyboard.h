@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys and the clock: key texts exactly as poll_key returns them ("" / one character /
 // character 0 + scan code), the waits for them, and a steady clock with its sleep. One role,
 // since in every real presenter waiting and sleeping run through the same event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key texts of the PC keyboard, exactly as poll_key returns them: one character for an
 // ordinary key, character 0 followed by the scan code for an extended key. Defined once here
 // for the console, the programs, the presenters and the test scripts.

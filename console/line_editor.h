@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editing of one entered line, apart from the screen: the text, the position of the
 // cursor in it and the insert mode, and what one key does to them.
 //

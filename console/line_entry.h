@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Prompted line entry on the console's text screen, and the parsing of an entered line into
 // typed fields (apart from the screen, so that it can be tested as a table). A line is
 // accepted only as a whole; a number too large for its field is an Overflow, never a

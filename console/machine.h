@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine the program runs on, apart from its screen and keys: the calendar date, the
 // files of the current directory, and the devices that file channels open by name.
 // Every call comes from the program's own thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system's number reader: decimal numbers with blanks allowed inside, "E"/"D"
 // exponents, &H/&O whole numbers and a type mark. It never fails: no digits read 0, and
 // any text, however long its exponent, is safe. Nothing here depends on the C locale.

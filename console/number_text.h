@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system's number format: a sign place (" " or "-"), at most 7 (single) or 16 (double)
 // significant digits rounded half away from zero from the exact binary value, no 0 before
 // the point, exponent form "E"/"D" beyond the plain range; zero and negative zero are " 0";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Print sinks and output channels. A PrintSink is where print items land: the screen
 // (width 80, the cursor's column) or a file channel (width 255 = unlimited, a column
 // counter of characters >= 32 since the last carriage return).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What shows the PC's display to the user: the screen the console selects (the text screen,
 // or the visible graphics page with its palette), the bell, and the operating system's
 // console outside the text window, where the fatal report goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a presenter shows of the text screen: 25 rows of 80 cells, each a code page 437
 // character and an attribute byte (bit 7 blink, bits 6..4 background, bits 3..0 foreground),
 // the cursor (column 81 is the pending-wrap place, shown in column 80) and the border colour.

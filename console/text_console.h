@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console as the programs see it: the text screen (a TextScreen) and the graphics
 // screen (a GraphicsScreen), the operations on them with their argument checks, print items
 // on the screen or on an OutputChannel, key polling and the numbered errors. Line entry is

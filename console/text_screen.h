@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen as a value: the 25x80 cells, the cursor and its shape, the current colours,
 // and what writing one character does to them: the control codes, the pending wrap at
 // column 81, scrolling the 24-row scroll area (row 25 is never scrolled or cleared) and

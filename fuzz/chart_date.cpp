@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any typed text is a safe date answer: a date is charted only from text whose numbers are
 // exactly its month, day and year (two digits or 1901..1999), in that order, with no control
 // characters but blanks; it is a real date of 1901..1999 that reads back the same from its

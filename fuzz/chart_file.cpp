@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any request the writer can be given makes a well-formed chart: the title block with the
 // texts as given, the explanation and the column head, then exactly one row per chart day
 // in its columns (labels, "| ", a 21-character graph with the centre line, " | ", the date

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any picture buffer at any place, and any line, are safe on the graphics screen: a picture
 // is drawn exactly when its header's rectangle lies on the screen and the buffer holds all
 // of its rows, and is refused with error 5 otherwise (never read past its end); lines

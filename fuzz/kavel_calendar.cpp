@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any float is a safe input to kavel's calendar and cycle columns: every function returns
 // (libFuzzer's -timeout catches a walk that does not), nothing leaves the language's rules
 // (ASan and UBSan, float-cast-overflow included), and the results keep their promises:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any keys typed into a line entry, wherever on the screen it starts, keep the cursor on the
 // screen (rows 1..25, columns 1..81) before every key, after the entry and after a later
 // write; the standard library's assertions of the fuzz build catch a cell written outside

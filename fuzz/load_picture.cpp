@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes as a title picture file: loading never writes outside its buffer, takes the
 // data unchanged when the whole file is there and fits, and otherwise ends the run with
 // 62 (the file ends early) or 5 (too large) leaving the buffer as it was; a loaded picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any float and any double bit pattern is safe to format, in either precision, and the text
 // means the value rounded half away from zero to 7 (single) or 16 (double) significant
 // digits: it holds no more digits than that, it reads back whole with read_number and to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any typed entry and any date text are safe to read: both serial days are valid or 0, the
 // second never equals a valid birthday, each valid serial day reads back to its own date,
 // and a first month, when there is one, has a name and starts on its own first day.

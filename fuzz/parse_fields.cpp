@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any line given to the field parser of input_fields, for the field lists the programs use
 // and a few more, is either rejected or gives exactly one value per field, of the field's
 // type: a number field a finite number, a text field no longer than the line. Input: the

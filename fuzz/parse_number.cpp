@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any text is a safe input to the number reader: it never reads past the text, its length
 // never exceeds the text, and parse_number agrees with read_number. The literal it hands
 // on means the value: strtod in the C locale reads it to exactly that value (overflow to

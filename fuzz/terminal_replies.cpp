@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes from a terminal, cut anywhere, then finished when the time limit passes: the
 // answers do not depend on where the bytes were cut; what is typed is the input's bytes in
 // their order, less whole replies; a reply begun holds at most kLongestReply bytes; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The values of one analysis, carried from screen to screen.
 // Invariants: every number is single precision and starts at 0, cycle_choice starts empty
 // and output_target unset; a new analysis always starts from a fresh record.

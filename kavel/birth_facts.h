@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The birth facts screen with the chart's date range, the choice of screen or printer,
 // and the opening of the analysis's output channel.
 // Invariants: on return output_target is set and channel kChartChannel is open on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The double-line box of every screen, drawn in the current colours.
 // Invariants: the right edge stands at left_column + inner_width + 1; every row of the box
 // ends with a newline, so the cursor is left at column 1 of the row below the bottom edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calendar arithmetic on single-precision values: day numbers counted from Wednesday
 // 1 January 1800 (proleptic Gregorian), the month walk of the charts, and names.
 // Invariants: every stored result is a float; intermediates may be wider. Month values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day-by-day chart, written through the analysis's output channel.
 // Invariants: the chart text is the same on the screen and on paper; every chart line is
 // 65 characters; a screen page holds the legend and 10 day lines on the first page, 11 on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour numbers the screens of the program use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three biorhythm cycles and their chart columns.
 // Invariants: cycles are always taken in the order Physical, Sensitivity, Intellectual
 // (also their precedence on a chart line); a column is 26..62 for any day count and any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entry screens of an analysis: the chart's first day, the birth date with the number
 // of chart days, and the cycle menu.
 // Invariants: each answer is asked again until it lies in its range; on return the state

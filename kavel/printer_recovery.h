@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recovery from a printer that is not ready, in force for the whole run.
 // Invariants: only device timeout, device fault and out of paper are resolved (after the
 // user confirms with Enter, so the console repeats the failed step); every other error is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title screen, shown once at start: the red box, the banner lines opening from the
 // middle of the screen outwards, and the wait for the space bar.
 // Invariants: banner_line never shows the middle character of an odd-length text; the

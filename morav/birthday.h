@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The birthday dialogue on the text screen: one entry, read whole, choosing the birthday
 // and the first month. An empty entry ends the month chart before it begins.
 #pragma once

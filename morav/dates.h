@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading morav's birthday entry. Any text is safe: fields are read only while their values
 // fit 16 bits, and a serial day is either valid (1..kLastSerial) or 0. The system date comes
 // in as the ten characters "MM-DD-YYYY" of the date text, so callers and tests choose it.

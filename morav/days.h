@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's day counting: 1 January of year 1 is serial day 1, every year divisible by 4 is a
 // leap year (no century rule). Valid serial days are 1..kLastSerial; 0 stands for no date.
 // Calendar fields are 16-bit, serial days 32-bit; nothing here overflows for any argument.

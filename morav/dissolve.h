@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The closing grain: every pixel of the active page changed exactly once, in the order of
 // an 18-bit right-shifting register with feedback mask 36AD4 hex that starts at 0 on every
 // call. The order is fixed: the same pixels in the same sequence each time, whatever the

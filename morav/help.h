@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What `morav --help` tells, and the options it reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One calendar month on the graphics screen: labels, scale, day axis, legend, key help and
 // the three cycle curves. Every call draws the whole chart afresh on a cleared page; only
 // a key that cut a curve short is handed on. The geometry is fixed: day d of the month lies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What morav shows, from the birthday entry to the end of the month chart. birth_serial is
 // 0 for a birthday that is no valid date; month_start is the serial day of the first day of
 // view_month in view_year. view_month stays 1..12 while navigation keeps it valid.

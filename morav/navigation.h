@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Moving between months. Month moves keep month_start by adding and subtracting month
 // lengths, year moves compute it afresh; both agree inside years 1..9999. Outside them
 // serial_day gives 0, so month_start restarts from 0 until a year move brings it back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title's picture files: a 7-byte header (marker FD hex, load segment and offset words
 // that morav never looks at, the data length word, all little-endian), then that many bytes
 // of picture data copied unchanged to the start of a PictureBuffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where morav shows itself: in its window where a display can be reached, else in the
 // terminal it was started from; --terminal and --window force one, the last given winning.
 // Only the options and the environment's facts decide, so the rule reads as a table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title: both pictures put on the hidden page and shown in one copy, so nobody sees it
 // being drawn. The pictures are only read; the title ends with a key pressed while it is
 // shown, and that key is taken away so it reaches nothing after the title.

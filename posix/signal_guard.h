@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Gives a terminal back when the process is ended by a signal: every signal whose default
 // action ends the process, whether from outside (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM,
 // SIGPIPE ...), a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file that is only a step on the way to another name: made as mkostemp(3) makes it, and
 // gone again unless it was renamed, also when a signal ends the process meanwhile. The
 // handler only removes the file and raises the signal again with its default action, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every byte to a file descriptor, or a clear failure: short writes are continued and
 // interrupted ones retried. On failure errno tells why (a write that takes nothing counts
 // as EIO). Async-signal-safe: it calls nothing but write().

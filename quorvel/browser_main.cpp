@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvel in a browser tab: the page's line terminal (quorvel.html) for the standard
 // streams and the key, the program's in-memory folder for the current folder, offer.js for
 // the chart's download and its print view. Each wait gives the page back to the browser

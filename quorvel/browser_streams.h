@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvel's ends in a browser tab: the page's line terminal stands in for the standard
 // streams, its key for the print question, its print view for the print command. Each is
 // given the page's calls as functions, so that the dialogue runs the same over them here

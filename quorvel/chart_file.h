@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart file: title block, explanation, column head, then one 75-character row per
 // chart day; pages of 45 rows and then 61, each later page opened by four empty lines and
 // the column head. Every line ends in CR LF; nothing follows the last row. The file replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system clock behind an interface, so that a run can be given any date and time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dates of quorvel: two-digit years 1..99 standing for 1901..1999, every year divisible by
 // 4 a leap year. Day counts and day indexes are 32-bit, wide enough for any two dates the
 // checks admit; remainders always lie in 0..N-1, also for negative day indexes.

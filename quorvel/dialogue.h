@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole run of quorvel: banner, name, three dates with defaults from the clock, the file
 // name, the chart file and the print question. Each question is asked once; an answer never
 // holds more than its limit, and the rest of its line is dropped; a date answer is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file's whole content so that a failure leaves the older file as it was: the
 // bytes go into a fresh file beside it, which is renamed over it once every byte is on disk,
 // with the older file's mode, owner and group. A file the process may not write is refused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The answer to the print question: one key. On a terminal it is taken without Enter, also
 // after Ctrl+Z and `fg`, the terminal's own mode given back afterwards, also when a signal
 // ends the program meanwhile. Elsewhere it is the next byte of the input.

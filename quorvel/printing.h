@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing a chart file through the command interpreter with the print service's own
 // command. The file name reaches the command as one positional argument that the shell never
 // parses, so no character of it can change the command. The command's messages, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvel's own ends of the standard streams. Output goes to a descriptor through a buffer
 // that remembers the first failed write and why, so that a lost message is never silent.
 // A standard descriptor found closed at the start is occupied by one that refuses its

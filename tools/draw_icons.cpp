@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // draw_icons THEME_FOLDER SIDE...: writes every program's icon into an icon theme's folder,
 // as SVG and as a PNG at each side (tools/icon_art.h).
 // draw_icons --window-icon NAME SOURCE_FILE SIDE...: writes the C++ source of the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The programs' icons, each a few shapes in a square of kSide units, written as SVG and drawn
 // at any size in pixels by our own rasteriser; tools/draw_icons.cpp writes them at build time.
 //

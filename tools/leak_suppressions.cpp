@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Built into every program of the sanitizer build only. LeakSanitizer takes these
 // suppressions from the program itself, so that a run by hand, without LSAN_OPTIONS, ends
 // with the program's own status and not with a report on what is not ours to free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav_title OUTPUT_FOLDER: draws morav's title and writes its two picture files there,
 // "morav.lgt" (pixel rows 0-174) and "morav.lgb" (rows 175-349).
 #include <cstdint>

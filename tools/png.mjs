@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An RGB picture (8 bits a channel, rows top to bottom) as the bytes of a PNG file: the
 // build's icons and the tests' pictures of what differed are written by it.
 import zlib from 'node:zlib';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // psf_glyphs CP865_PSF CP850_PSF OUTPUT_CPP: writes the code page 437 glyph table of
 // console/glyphs.h from two uncompressed 8x14 PSF1 fonts of Debian's console-data package.
 // The cp865 font holds the classic shapes in code page order and differs from code page 437

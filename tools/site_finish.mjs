@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // node tools/site_finish.mjs SITE_FOLDER SERVICE_WORKER FILE...: the last step of the site's
 // build, once every file of it is in SITE_FOLDER. Writes the service worker there with the
 // list of the site's files (FILE..., as the build lists them) and a hash of them all, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // node tools/site_icon.mjs OUT_FOLDER: draws the site's icon, the three cycles as morav draws
 // them (physical light cyan, sensitivity light magenta, intellectual light green) over a grey
 // middle line on a dark ground, as icon-192.png and icon-512.png. Drawn at build time, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // node tools/site_page.mjs PAGE OUTPUT: copies a page of the site, with each script it marks
 // `<script src="NAME" data-inline></script>` written into it from NAME beside the page: a
 // script the page needs before anything else comes, without a request of its own.

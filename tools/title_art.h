@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's title artwork, drawn with the graphics screen model at build time and kept as the
 // two picture files of the title (tools/morav_title.cpp writes them).
 //

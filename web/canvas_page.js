@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around a program's canvas (kavel.html, morav.html): the record `window.biorhythm`
 // that tells a watcher what the program shows, and the full screen (the button, or
 // Alt+Enter). The program itself is started by program_start.js; the canvas, its keys and

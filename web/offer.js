@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a program hands over to keep: a text as a print view of the page, bytes as a download.
 // window.biorhythmOffer.printView(title, text): shows the text (already Unicode) in monospace
 // above the page and asks the browser to print; while the view is open only it is printed.

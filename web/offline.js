@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every page asks for the service worker, which keeps the whole site for visits without a
 // network (service_worker.js); a browser without one, or a page opened from a file, runs as
 // before. Asked for once the page has loaded: the worker's first visit fetches every file of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start of a program's page: everything the program needs is asked for as the page's
 // head is read. The build writes this script into each page (tools/site_page.mjs), so that
 // no request of its own stands first; the page asks for the program's script itself, right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Serves a folder as a static site on 127.0.0.1, offline: node's own HTTP server, nothing
 // else. Usage: node serve.mjs FOLDER [PORT]; no port takes a free one. Prints the address on
 // the first line of standard output once the server listens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site kept for visits without a network: on its first visit every file of the site
 // (kSiteFiles, listed by the build) is stored in a cache named by the build's hash of them
 // (kSiteVersion), and every request for one is answered from there. A new build is a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of kavel's and morav's page for a phone or a tablet: a bar of the program's keys
 // under the screen (shown by itself on a touch screen or a narrow page, by the "Keys" button
 // elsewhere), and the device's own keyboard, whose text reaches the program as the keys it

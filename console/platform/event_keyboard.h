@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard of a presenter whose keys come as events of a window system (the window's,
 // the browser page's): the keys wait in a queue as key texts until read, and reading,
 // waiting, discarding and Ctrl+C work on that queue alike for every such presenter. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture of a Display at model resolution, 640x350 pixels as 0xAARRGGBB, built from
 // what the console presents: the graphics page in its palette, or the text screen in the
 // 8x14 glyphs with its cursor in the shape move_cursor gives and its blinking cells, at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pure arithmetic of a shown picture: the colours of adapter values, where the 4:3
 // picture stands in a window (or canvas) of any size, and the size a window opens at.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling of the picture into its rect of the window, done by us on the CPU: which picture
 // pixels every window pixel of the rect shows, which window rows show a span of picture
 // rows, and copying those rows. Two ways:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PNG files of 32-bit pixels: the window's Ctrl+F5 pictures and the programs' icons, drawn
 // at build time, are written by it. Pure.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a wiring is handed a program's printer: an opener that the program chooses (the
 // print service natively, the page's print view in a browser), called when "LPTn" opens.
 // Invariant: nothing here names a player, so the machine and the wirings link no printer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A report written on a text screen as a teletype would: each character in the next cell
 // in white on black, a line feed starting the next row, the rows moving up once the bottom
 // row is passed. For presenters without a terminal of their own, so that a program's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # summary_test.sh SUMMARY_AWK: the verdicts and the exit status of the benchmark summary for
 # the figure lines the benchmarks print, one case each.
 set -uo pipefail

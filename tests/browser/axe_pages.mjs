@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every page of the site checked by axe-core (the npm package tools/setup browser installs
 // from tests/browser/package-lock.json) with all of its rules that run by default, the
 // best practices among them: nothing found at the start, nor mid-run (kavel among its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Debian's headless Chromium driven over its remote debugging pipe, with the site served by
 // web/serve.mjs on 127.0.0.1: pages at a viewport size, real keys, the page's own state
 // (window.biorhythm), the canvas read back at model resolution, screenshots, downloads and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "LPT1" of the browser: what a channel prints reaches the page in pieces as it is printed,
 // as Unicode text with the printer's line ends, and a closed channel offers the chart once; a
 // chart cut short or never closed is dropped and offers nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around kavel's and morav's canvas: the bar above it keeps its height whatever its
 // status says, so that the picture stays where it is from the first page to the end line
 // and after the restart, on a desktop and on a phone's narrow width; the end line shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the programs' pages leave the scaling to the browser: the canvas holds the 640x350
 // picture at the largest whole multiple that fits its 4:3 rect (the rect's own pixels when
 // the address asks for nearest), the canvas's box is that rect, centred in the stage, whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser tests' own tools against a stand-in page (fixture/screen.html): keys reach the
 // page as a keyboard's, the canvas reads back exactly at every model pixel and a wrong page
 // is told with its first pixels and PNGs, the tab's CPU is measured at rest and busy, a page

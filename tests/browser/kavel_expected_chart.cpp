@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel_expected_chart OUT.txt KEY...: the chart kavel::run prints on the scripted platform
 // for the keys given (each argument one key text; "Enter" for Enter), run to its end, as the
 // browser's printer hands it to the page: Unicode text with the printer's line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel_expected_page OUT.pgm [KEY...]: the page kavel::run shows on the scripted platform once
 // it has read the keys given (each argument one key text; "Enter" for Enter; none: the title)
 // and waits for the next, as a model page file (tests/support/model_page.h) of 640x350 colour

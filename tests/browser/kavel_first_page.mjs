@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel's first chart page in the browser: the title, the dialogue typed (a chart of 30 days
 // from 1 March 1990 for a birthday of 5 March 1960, all cycles, on the screen), and the page
 // then shown compared at every model pixel with the page kavel::run shows on the scripted

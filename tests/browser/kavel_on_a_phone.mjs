@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel's first chart page on a phone, by taps on the key bar and the phone's own keyboard
 // alone: the title's Space tapped, the "Keyboard" button opening the keyboard, each answer
 // typed one of the keyboard's ways in turn and ended with the bar's Enter, the screen's "1"

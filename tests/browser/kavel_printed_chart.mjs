@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel's chart on the browser's printer: the dialogue typed (from 1 March 1990 for a birthday
 // of 5 March 1960, all cycles, "2" and Enter for the printer), and the chart the page then
 // offers compared with the one kavel prints on the scripted platform for the same keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys for touch on kavel's and morav's pages: the bar of the program's keys, named as
 // on a PC keyboard and large enough for a finger, shown by itself on a phone in both ways of
 // holding it (the screen as wide as the page upright, as high as the page on its side,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel's and morav's pages with a keyboard alone: Tab and Shift+Tab go through the page's
 // link, its buttons and the screen in order (the program, which never uses Tab, sees none
 // of them), and onward into the key bar once "Keys" is pressed with Enter; wherever the

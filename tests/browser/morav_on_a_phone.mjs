@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's whole run on a phone, by taps on the key bar and the phone's own keyboard alone:
 // the title, a tap on the screen opening the keyboard for the birthday, typed each of the
 // phone keyboard's ways (with a letter taken back within a word and a Backspace of its own),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's whole run in the browser: the title, the birthday with its second date, the month
 // chart and its four moves ("+", "-", PgUp, PgDn), Escape through the dissolves to the
 // closing title, a key, and the end line. Each step waits until the canvas shows, at every

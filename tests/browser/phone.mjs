@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A phone for the browser tests: a page at a phone's size with its touch screen (a coarse
 // pointer), taps by the boxes of what is tapped, and the ways a phone's own keyboard types:
 // plain text input, Android's keydowns of key code 229 ("Unidentified") before their text,

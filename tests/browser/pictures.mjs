@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Model pictures for the browser tests: the expected pages as the native tools write them
 // (tests/support/model_page.h: a binary PGM of 640x350 colour numbers 0..15 of the standard
 // palette), the canvas read back at model resolution compared with one, and PNG files of

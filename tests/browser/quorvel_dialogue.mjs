@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole quorvel dialogue in the browser's line terminal: every answer typed into the input
 // line, the single-key question answered with a key, and the chart file the page offers as a
 // download compared byte for byte with the file the Linux build's quorvel writes for the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvel on a phone, its own keyboard typing into the page's terminal as Android's do: each
 // answer as text, Enter as a key, and the one-key print question answered by a "y" whose
 // keydown says nothing of it (key code 229, "Unidentified"), which opens the print view of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader finds in the pages, read from the browser's accessibility tree
 // (Accessibility.getFullAXTree): kavel's screen, an image named for the program, and its 25
 // rows as text beside it, the same rows kavel::run shows on the scripted platform for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The static server started as a program serves and prints its address wherever it lies:
 // in a folder whose name holds a space or an accented letter, and through a link to it.
 // Usage: node serve_start_test.mjs SCRATCH_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The static server of ./run web and of the browser tests: a request names a file inside the
 // site's folder or nothing, however its path is spelt or its links lead, only a regular file
 // is read, and only GET and HEAD are served, each file with its type, length and version; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site without a network and installed as an app: its service worker lists every file of
 // the site and the first visit stores them all; every page names the app's manifest, and
 // Chromium finds nothing that keeps the site from being installed; the compressed copies beside the files decode to them. Then, with

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # standard_options.sh CHANGELOG PROGRAM... : each built program answers --help and --version
 # without a terminal, a display or its picture files, as GNU programs do (the text on
 # standard output, status 0, nothing on standard error), refuses any other argument in two
 # lines on standard error with status 2, and reports a help it could not write. The version
-# is the one in the package's changelog.
+# is the one in the package's changelog, followed by the copyright and the licence.
 set -u
 changelog=${1:?usage: standard_options.sh CHANGELOG PROGRAM...}
 shift
@@ -45,6 +46,8 @@ for program in "${programs[@]}"; do
     fail "--version]: status $status, standard error '$err', first line '$first'"
   elif ! grep -q '^Copyright (C) [0-9]\{4\} ' <<<"$out"; then
     fail "--version]: no copyright line: '$out'"
+  elif ! grep -q '^License GPLv2+: GNU GPL version 2 or later ' <<<"$out"; then
+    fail "--version]: no licence line: '$out'"
   else
     echo "ok [$name --version]"
   fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "command_line/standard_options.h"
 
 #include <fcntl.h>
@@ -203,14 +204,14 @@ TEST_P(EveryProgram,
 TEST_P(EveryProgram, TellsItsNamePackageAndVersionThenItsCopyrightAndLicence) {
   const Program& program = GetParam();
   std::vector<std::string> lines = lines_of(version_text(program));
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 5u);
   std::string head = std::string(program.name) + " (biorhythm) ";
   ASSERT_TRUE(lines[0].starts_with(head)) << lines[0];
   std::string version = lines[0].substr(head.size());
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
   EXPECT_TRUE(lines[1].starts_with("Copyright (C) ")) << lines[1];
-  EXPECT_FALSE(lines[2].empty());
+  EXPECT_TRUE(lines[2].starts_with("License GPLv2+: ")) << lines[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(KavelMoravQuorvel, EveryProgram,
@@ -280,7 +281,9 @@ const std::string kSampleHelp =
 const std::string kSampleVersion =
     "sample (biorhythm) 1.0.0\n"
     "Copyright (C) 2026 The biorhythm developers\n"
-    "All rights reserved by the biorhythm developers.\n";
+    "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl-2.0.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 struct StandardAnswerCase {
   const char* name;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The call site a console operation reports: the caller's own file and line, by the C++
 // library's source_location or by the compiler's builtins (the second build of this file
 // defines BIORHYTHM_CALL_SITE_FROM_BUILTINS).

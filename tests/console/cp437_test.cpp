@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/cp437.h"
 
 #include <gtest/gtest.h>

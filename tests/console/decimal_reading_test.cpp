@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decimal literals read as float and double, with the C++ library's from_chars verdicts in
 // every build: too large, or non-zero and too small for even a subnormal, is out of range
 // and leaves the value as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 8x14 glyph table converted from the console fonts at build time.
 #include "console/glyphs.h"
 

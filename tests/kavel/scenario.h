@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole run of the program on the scripted platform: a key script built step by step,
 // then run until the script is used up (to look at the screen the program waits on) or to
 // its end. Screens are compared as rows with trailing spaces cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav asks the terminal about itself with echo and line editing off; a signal that ends it
 // in the middle of the asking must give the terminal its modes back all the same. The
 // pseudo-terminal here never answers, so the asking lasts its whole time limit.

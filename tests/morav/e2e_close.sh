@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Closing the window ends morav at once with status 0 and no message: right after a month
 # key (the next chart being drawn) and right after Escape (the dissolve under way).
 source "$(dirname "$0")/e2e_lib.sh" "$@"

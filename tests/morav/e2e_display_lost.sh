@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Losing the display while morav runs (its X server ends) ends morav with status 1 and one
 # line on standard error, "morav: the display was lost": waiting at the title, and just
 # after a month key, with the next chart being drawn.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where no display can be reached (none named, or one that does not answer) and morav is
 # typed in a terminal, it runs in that terminal, writing nothing on standard error first;
 # --terminal and --window force one, the last given winning; --terminal with no terminal
@@ -147,7 +148,11 @@ done
 keys C-c
 wait_for '^status='
 shown=$(screen_text | sed -n '/^File not found/,$p' | sed 's/ *$//')
-expected="File not found in line 6 of module morav    at address A10D:0006
+# The report names the statement that loads the upper picture by its line in title.cpp, the
+# address's offset too; its segment stands for the file's name.
+line=$(grep -n 'load_picture(console, kUpperPictureName' "$(dirname "$0")/../../morav/title.cpp" |
+  cut -d: -f1)
+expected="File not found in line $line of module morav    at address A10D:$(printf '%04X' "$line")
 Hit any key to return to system
 morav: the title picture morav.lgt is missing from $EMPTY_DIR
 status=53

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # morav's whole run inside a terminal emulator, with no display of its own (DISPLAY unset):
 # the title, the birthday, the month chart and its four moves, Escape through the dissolves
 # to the second title, a key, and the end with status 0. Each step waits until the terminal

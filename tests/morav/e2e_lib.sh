@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by morav's end-to-end scripts: the window tests' lib.sh with morav in the demo's
 # place, started in a folder of test title pictures, and the pages it should show made
 # beforehand by morav_expected_pages. The window is moved to the screen's corner and made

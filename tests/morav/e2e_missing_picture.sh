@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A title picture missing from the folder: morav draws nothing, reports "File not found"
 # (error 53) on standard error, in the window and in the window's title, waits for a key
 # (or the window's close), says on standard error which picture it missed in which folder

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Odd files in the upper picture's place. A FIFO and links to /dev/zero and /dev/urandom are
 # refused at once, before anything is drawn, with "Path/File access error" (error 75) on
 # standard error and in the window's title; closed, the window ends morav with status 75. A

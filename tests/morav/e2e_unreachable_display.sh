@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A display that cannot be reached ends morav at once, before anything is read or drawn:
 # status 1 and one line on standard error that names DISPLAY and WAYLAND_DISPLAY. SDL's
 # offscreen and dummy drivers, which show the window to nobody, are never fallen back on.

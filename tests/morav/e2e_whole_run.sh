@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole run in the window: the title, the birthday, the month chart and its four moves,
 # Escape through the dissolves to the second title, a key, and the end with status 0. The
 # first chart's screenshot is kept as morav-month.png (tools/screenshots copies it).

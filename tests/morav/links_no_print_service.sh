@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # links_no_print_service.sh PROGRAM: fails when the program loads libcups, and shows the
 # line of ldd that says so.
 program=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav_expected_pages PICTURES_FOLDER OUT_FOLDER: the pages morav's end-to-end tests wait
 // for, as model page files (tests/support/model_page.h). morav::run itself makes them on the
 // scripted platform, with the title pictures of the folder and the keys the tests send; each

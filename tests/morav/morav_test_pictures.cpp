@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav_test_pictures FOLDER: writes a title of our own for the end-to-end tests, as the two
 // picture files morav reads ("morav.lgt" and "morav.lgb"). The upper half is a stair of
 // colour bands (each 40 pixels wide, one band further every 25 rows), easy to tell by eye;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A terminal that terminfo does not know, or that cannot move the cursor, is refused at once:
 // morav asks it nothing about pictures first.
 #include <gtest/gtest.h>

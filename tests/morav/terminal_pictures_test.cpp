@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // morav's pictures on pseudo-terminals. Sizes in pixels no terminal has: far too many (a
 // picture of gigabytes), or fewer pixels than cells (a picture of nothing), are not believed:
 // the chart comes as characters, or, after a resize mid-run, as the picture it was. After a

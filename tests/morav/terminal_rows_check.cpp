@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // terminal_rows_check CAPTURE PAGE direct|256|16: checks a tmux pane of 80x25 or more,
 // captured with its colours (`tmux capture-pane -p -e -N`), against an expected page of
 // morav_expected_pages (PAGE is its name without .pgm/.grid). Says MATCH, or how many cells

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // terminal_shot_check SHOT.ppm PAGE LINES COLUMNS sixel|kitty TOLERANCE: checks a screenshot of a
 // whole terminal window (no border, no padding: LINES x COLUMNS cells from its top-left corner, and
 // less than a cell to spare at the right and the bottom) against an expected page of

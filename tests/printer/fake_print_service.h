@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A print service for the printer device's tests: the test sets its answers, the port
 // over it only reads and records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A chart on the printer through the console, and the program ending in the middle of it
 // each way it can: only a normal end and *Break* let the job print.
 #include <gtest/gtest.h>

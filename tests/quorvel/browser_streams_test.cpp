@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's line terminal as quorvel's streams: the dialogue over them shows and writes
 // exactly what it does over the standard streams, and asks for a line only at a question.
 #include "quorvel/browser_streams.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # ended_while_writing.sh QUORVEL SIGNAL... : the built program ended by each signal (XFSZ,
 # INT, TERM, HUP, QUIT) while it writes a long chart, with and without an older chart of that
 # name. It ends by that signal, leaves no hidden file of its own, and the older chart stays

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # standard_streams.sh QUORVEL : the built program with its standard streams on a full
 # device, closed, or ending early. Every lost write and every early end is told on standard
 # error in one line and ends with status 1; no chart is made without the whole dialogue.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What ./run shows of its build, in a checkout of the same shape (its presets, tools/setup,
 # a kavel built from kavel/title.cpp) but one file to build: a compiler's error, with or
 # without a terminal, and the build's status given back; without a terminal nothing else;

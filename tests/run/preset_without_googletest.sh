@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # ./run's preset configures on a machine without GoogleTest (tools/setup run installs none),
 # and its build holds nothing of the tests or the benchmarks.
 # Usage: preset_without_googletest.sh SOURCE_DIR PRESET SCRATCH_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture of what the window should show, for the screenshot check: 640x350 colour numbers
 // of the standard palette, kept in a file as a binary PGM (P5, largest value 15) that any
 // image viewer opens. A text screen becomes such a picture through the 8x14 glyphs, with no

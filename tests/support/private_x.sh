@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the end-to-end scripts that run under an X server of their own: starting it (Xvfb
 # on a display number it picks itself) and waiting for a process's window.
 # The sourcing script gives SCRATCH (a folder of its own), WAIT_LIMIT_S (a limit for failures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pseudo-terminals for tests. PseudoTerminalTest: one in its usual line mode, `user` the
 // keyboard and screen side, `program` the side a program under test reads and writes.
 // ProgramOnTerminal: a built program started on one of a given size, as in a terminal that

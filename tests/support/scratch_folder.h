@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh folder that is the current directory for the length of one test, removed after;
 // a small disk of its own (tmpfs) where the process may mount one.
 #pragma once

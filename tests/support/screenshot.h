@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the screenshot checks share: a screenshot read from a binary PPM (what `import`
 // writes), the 16 standard colours as the display shows them, and a page compared with the
 // shot at the centre of every model pixel, where the page stands in a rect of the shot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plain file device behind file channels: bytes land in the file, failures become
 // the console's error numbers.
 #include "console/platform/system/file_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files of the current directory read as the graphics program reads its pictures.
 #include "console/platform/system/system_machine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Terminal input to key texts: the table poll_key's callers rely on.
 #include "console/platform/terminal/terminal_keys.h"
 

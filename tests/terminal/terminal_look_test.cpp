@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How cells look on terminals of 16, 8 and no colours, where the screen stands, the
 // notice of a small terminal and the ASCII stand-ins.
 #include "console/platform/terminal/terminal_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture formats a terminal takes: sixel read back with libsixel's decoder, kitty's
 // payload unpacked, the half-block characters as the terminal receives them.
 #include "console/platform/terminal/terminal_picture_encoders.h"

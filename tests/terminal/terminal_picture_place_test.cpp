@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the page stands in a terminal that shows pictures and how it is scaled there.
 #include "console/platform/terminal/terminal_picture_place.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the graphics page sends to a terminal: only the lines or rows a change touches, a
 // sixel picture kept off the last line, everything again after invalidate().
 #include "console/platform/terminal/terminal_picture_show.h"

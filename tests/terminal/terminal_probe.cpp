@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small program on the real terminal for the end-to-end tests: shows sample glyphs and
 // colours, then writes every key text it receives as hex on row 12, with a running count
 // on row 13. Ctrl+Q ends it with status 0, Ctrl+F opens a file channel of an empty name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asking a terminal about itself on a pseudo-terminal, whose other side plays the terminal:
 // it answers at once, late in pieces, or never; and a program whose input or output is no
 // terminal asks nothing.

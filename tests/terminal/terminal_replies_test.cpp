@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What terminals answer to the questions asked at start, as recorded from real terminals or
 // as their makers document it; the replies arriving whole, cut at every byte, or byte by
 // byte; keys typed meanwhile; and the choice of the picture way from the answers.

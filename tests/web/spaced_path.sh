@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds kavel for the browser with the web preset from SOURCE_DIR seen through a folder
 # whose name holds a space, into a build folder whose name holds one too.
 # Usage: spaced_path.sh SOURCE_DIR SCRATCH_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture that the console itself draws on the graphics screen, in two stages, shared by
 // the window demo that shows it and the screenshot check that draws it again on the
 // scripted platform. The second stage changes only a band of rows, so a window that copied

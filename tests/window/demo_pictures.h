@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The known pictures of the window demo, shared by the demo that shows them and the
 // screenshot check that compares them pixel by pixel.
 //

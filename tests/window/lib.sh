@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the window end-to-end scripts: a private X server per test (Xvfb on a display
 # number it picks itself), waiting for what the demo says or the screen shows (never for a
 # fixed time), and plain failure messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // window_close WINDOW_ID: asks the window to close, as a window manager's close button does
 // (a WM_DELETE_WINDOW message), on the display of $DISPLAY.
 #include <X11/Xlib.h>

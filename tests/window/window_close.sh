@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Closing the window ends the program at once with status 0: waiting for a key, and waiting
 # for a key press.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window presenter on show, for the end-to-end tests and for a look by eye:
 //   window_demo graphics|text   the known pictures, shown directly on the platform; keys:
 //                               g graphics, t text, c text with a blinking cursor,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What the console draws on the graphics screen arrives in the window pixel for pixel, and a
 # later drawing that changes a band of rows arrives too, with the rest of the page kept.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Alt+Enter under an X server with no window manager, where the window keeps its size: the
 # picture still fits the window it is drawn in, whole, after each toggle and back.
 source "$(dirname "$0")/lib.sh" "$@"

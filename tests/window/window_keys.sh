@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Keys typed in the window reach the program as the key texts of the PC keyboard, and any
 # key going down, a shift key alone included, ends a wait for a key press.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where no display can be opened, the program says so in one line naming DISPLAY and
 # WAYLAND_DISPLAY, and fails.
 set -u

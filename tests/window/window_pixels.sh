@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The known graphics page and text screen arrive pixel for pixel, scaled to the nearest pixel
 # in a window whose size is no whole multiple of the picture, letterboxed in the border colour.
 source "$(dirname "$0")/lib.sh" "$@"

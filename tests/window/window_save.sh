@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Ctrl+F5 saves the screen as a PNG at model resolution in the pictures folder, named by the
 # program and the local time to the second, says so in the window's title, and the program
 # never sees the key. Pictures of the same second are kept side by side, as NAME-2.png,

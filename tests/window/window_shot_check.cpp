@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // window_shot_check SHOT.ppm graphics|text|drawing1|drawing2|PAGE.pgm X Y WIDTH HEIGHT:
 // samples a screenshot of the window at the centre of every model pixel of the picture named,
 // which stands in the rect given, and says MATCH, or how many pixels differ and the first of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys of the browser page as the key texts of the PC keyboard, exactly as the window gives
 // them. A DOM keydown says both what it types (`key`: "a", "A", "é", or a name such as
 // "ArrowUp", "F1", "Enter") and where it sits (`code`: "KeyA", "Digit2", "Numpad9"); the

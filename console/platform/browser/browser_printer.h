@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "LPT1" in a browser tab: the printed chart goes to the page in pieces as it is printed, so
 // that a long one is kept outside the program's memory, and once the channel closes the page
 // offers the whole of it as a print view and as a download. Nothing reaches paper before

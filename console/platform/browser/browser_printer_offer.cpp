@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser's half of the printer: the chart's pieces go to the page's offer.js as they are
 // printed, which keeps them outside the program's memory and offers the whole at the end.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC display and keyboard in a canvas of a web page (emscripten): the picture as the
 // window composes it (the text screen in the 8x14 glyphs with its blinking cursor and cells,
 // the graphics page in its palette, the border colour in the bars around), the 4:3 shape

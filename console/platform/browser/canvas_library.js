@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's side of the canvas presenter (canvas.cpp beside it): the canvas
 // "#screen" and its size in device pixels, the keys that went down, the waits that sleep
 // until a key, a resize or a timer, and the page's record `window.biorhythm` of what was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/platform/browser/run_in_browser.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wiring for the programs of the web pages: the page's canvas (presenter and keyboard), the
 // system's machine on the program's in-memory folder and the program's console, built in
 // that order and torn down in reverse. A program that ends is started again: the page's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The port on libcups. Invariants: every call goes over one of two connections of our own
 // to the print service, one streaming the job's document and one for the other questions,
 // so that the destination can be asked while a document is open; none goes over libcups'

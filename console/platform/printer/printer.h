@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system's printer behind "LPT1": a Device that streams a file channel's blocks to a
 // destination of the print service (CUPS) as one plain-text job.
 // Invariants: faults are found before a block is handed over, so a block is either taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The steady clock the printer code paces itself by, as a function: the tests turn their own.
 #pragma once
 

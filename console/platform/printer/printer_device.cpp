@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer device over a port. Invariants: a fault found by asking the destination is
 // found before a block is taken, so it takes none of that block; every byte taken belongs
 // to the current job and is kept until the job is finished, so a job whose stream broke is

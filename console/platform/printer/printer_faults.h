@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // From what the print service reports to the console's error numbers: one table, read in
 // order, the first matching row wins. Invariants: a ready destination maps to no error;
 // every failure maps to a number (57 when nothing more particular fits).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/platform/printer/printer_job_watch.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A watcher process for one print job, so that a job this program leaves open is cancelled
 // however the program ends: a normal end, fatal_stop, a signal, SIGKILL included.
 // Invariants: the watcher is a child in a session of its own (no terminal, none of the

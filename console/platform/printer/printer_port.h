@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam between the printer device and the print service: what the device asks of
 // libcups, small enough that a test double can play every fault, and the clock the device
 // paces its questions by.

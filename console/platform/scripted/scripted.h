@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The roles of the tests: keys from a script and a virtual clock (pauses and waits cost no
 // real time); the shown screen as a snapshot; files, a date, and devices whose bytes are
 // kept in memory and which can be told to fail. ScriptedPlatform bundles the three. A

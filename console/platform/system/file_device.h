@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file channel's device as a plain file in the current directory, created or emptied on
 // open. Failures become the console's DeviceError numbers.
 #pragma once

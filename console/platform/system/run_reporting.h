@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ending shared by the wirings of the terminal and the window: a ProgramExit becomes its
 // status (its note, if any, a line on standard error), and any other failure one line on
 // standard error and status 1, written once the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine every presenter runs on: the devices that file channels open by name ("LPTn"
 // is the system's printer, any other name a plain file of the current directory), the
 // first bytes of plain files of the current directory, and the local calendar date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/platform/terminal/run_in_terminal.h"
 
 #include <string>

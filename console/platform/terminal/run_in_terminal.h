@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wiring for the terminal programs: the terminal session, its presenter and keyboard, the
 // system's machine and the program's console, built in that order and torn down in
 // reverse, so the terminal is given back (and a print job settled) before any message is

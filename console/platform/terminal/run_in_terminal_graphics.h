@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wiring for a graphics program in the user's terminal: what the terminal can show is
 // asked first (sixel, the kitty graphics protocol, else characters; the program may force
 // one), then the terminal session, its presenter with the pictures and keyboard, the

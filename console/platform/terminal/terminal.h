@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC text screen and keyboard in the user's terminal, through ncurses (wide-character
 // build): the 25x80 grid centred with the border colour around it, code page 437 as
 // Unicode (ASCII stand-ins where the terminal cannot show it), 16/8/no colours, the cursor,

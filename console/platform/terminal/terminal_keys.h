@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How terminal input becomes key texts, exactly as poll_key returns them: "" for nothing
 // worth passing on, one code page 437 character for an ordinary key, character 0 + the PC
 // scan code for an extended key. Pure, so it is tested without a terminal.

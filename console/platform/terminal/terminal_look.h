@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a cell looks on a terminal: PC colours as curses colours and colour pairs, the
 // fallbacks for terminals with 8 colours or none, the ASCII stand-ins for code page 437
 // where the terminal cannot show Unicode, the place of the 80x25 screen in a larger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture formats a terminal takes, written as the bytes to send: sixel (the page's 16
 // colours as its palette, each band colour by colour: written here, several times faster
 // than libsixel's general encoder), the kitty graphics protocol (RGB, zlib-compressed,

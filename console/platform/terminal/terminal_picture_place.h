@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the graphics page stands in a terminal that shows pictures, and the page at the
 // terminal's scale: the largest 4:3 picture that fits the whole terminal's pixel area,
 // centred, its top-left corner on a cell corner so that a picture sent at the cursor lands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/platform/terminal/terminal_picture_show.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics page as pictures in a terminal, for the terminal presenter that shows the
 // text screen: keeps a copy of what the console last presented in graphics mode and makes
 // the bytes that bring the terminal's picture up to date, sending only the rows (sixel,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asking the real terminal about itself, before curses starts: the questions of
 // terminal_replies.h written, the replies read until the primary device attributes come or
 // the time limit passes (once more for a reply begun when it passes). The terminal's modes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a terminal says about itself, read from its replies to the questions asked at start:
 // the primary device attributes (CSI c; attribute 4 is sixel), kitty's graphics query
 // (APC G i=...;OK), the text area in pixels (CSI 14 t -> CSI 4;height;width t) and the cell

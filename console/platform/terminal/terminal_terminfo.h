@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Questions to terminfo that need <term.h>, kept apart: its macros (lines, columns,
 // newline, clear_screen ...) would clash with the console's own names.
 #pragma once

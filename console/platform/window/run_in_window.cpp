@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/platform/window/run_in_window.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wiring for the window programs: the window (presenter and keyboard), the system's machine
 // and the program's console, built in that order and torn down in reverse, so the window is
 // gone before any message is written. The window programs do not print: "LPTn" is a device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC display and keyboard in a window of its own, through SDL2: the text screen (80x25
 // cells of the 8x14 glyphs, the blinking cursor in the shape move_cursor gives, blinking
 // attributes, the border colour in the bars around) or the visible graphics page in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window's icon as a program hands it to its window: square pictures of it at one or more
 // sizes, so that the window system can take the size it shows. Plain data: no SDL.
 #pragma once

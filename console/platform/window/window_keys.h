@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys of the window as the key texts of the PC keyboard. Characters come from SDL's text
 // input (so the layout decides: shifted "=" is "+", the keypad gives "+" and "-"); keys that
 // type no character (arrows, function keys, Enter, Ctrl and Alt combinations) come from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen kept as a picture file (a PNG of the model's pixels, console/platform/png.h):
 // where it goes and under what name. Pure but for reading no state: the caller passes the
 // environment and the time.

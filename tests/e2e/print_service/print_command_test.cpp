@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The print command of quorvel against the private print service that `start` set up; its
 // state folder comes in PRINT_SERVICE_STATE.
 #include <gtest/gtest.h>

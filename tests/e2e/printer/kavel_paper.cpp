@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // kavel_paper MONTH DAY YEAR BIRTH_MONTH BIRTH_DAY BIRTH_YEAR DAYS CYCLES: writes to standard
 // output the bytes that one printed analysis sends to "LPT1", from the same program run on
 // the scripted platform whose printed charts the scenario tests check line by line.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # kavel_prints.sh CASE KAVEL KAVEL_PAPER STATE_DIR SCRATCH: kavel in tmux prints through the
 # private print service, and the job file holds exactly the paper of the analysis (from
 # KAVEL_PAPER), whatever faults the case drives the queue or the service through on the way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded (LD_PRELOAD) into a program under test so that time() gives the seconds in
 // FIXED_CLOCK_SECONDS, always: what quorvel offers as defaults and proposes as a file name
 // comes from the clock, and a picture of its dialogue must not change from run to run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A terminal larger than 80x25 shows the screen centred, the border colour around it.
 source "$(dirname "$0")/lib.sh" "$@"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole 60-day chart of all cycles on the screen: the dialogue, six pages with their
 # Enter waits, the birthday greeting, and the Another Analysis question ending the program.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The first chart page with a birthday on it, all cycles, in colour: yellow on black under the
 # legend, the greeting between the days, the Enter box in yellow on red over the last line.
 # The page is kept as kavel-chart.png (tools/screenshots copies it for the README).

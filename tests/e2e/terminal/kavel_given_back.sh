@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The terminal is given back however kavel ends: killed from outside by any signal that ends
 # it, or by a crash signal,
 # or by Ctrl+C (*Break*). The shell in the same pane then has its modes as before, the

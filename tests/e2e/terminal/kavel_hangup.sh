@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A terminal that goes away while kavel ignores SIGHUP (as under nohup): kavel notices the
 # lost terminal and ends as a hangup would have it end, with status 128 + SIGHUP (129), not
 # by a signal nor a crash, instead of waiting for keys for ever.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Without a terminal, or on one that cannot move the cursor or is unknown, kavel says so
 # in one line and fails, leaving the terminal as it was.
 source "$(dirname "$0")/lib.sh" "$@"

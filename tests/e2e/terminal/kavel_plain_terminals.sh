@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Terminals that cannot show everything: without a UTF-8 locale the boxes are drawn in
 # ASCII; with 8 colours bright yellow is yellow in bold; without colours the red screen
 # is reverse video. The program runs the same on each.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A terminal too small for the screen shows a notice; keys typed meanwhile are kept; the
 # screen comes back whole, centred, when the terminal is made big enough again.
 source "$(dirname "$0")/lib.sh" "$@"

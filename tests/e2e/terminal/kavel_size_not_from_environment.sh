@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The screen follows the terminal's measured size, whatever LINES and COLUMNS say.
 source "$(dirname "$0")/lib.sh" "$@"
 

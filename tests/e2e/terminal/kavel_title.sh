@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # kavel's title screen in an 80x25 terminal: the box, the banner lines, the colours, the
 # hidden cursor, and the space bar leading to the first prompt with the cursor after it.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the terminal end-to-end scripts: a private tmux server per test, waiting for
 # what the screen should show (never for a fixed time), and plain failure messages.
 # Usage: source lib.sh BINARY SCRATCH_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A tmux pane captured with its colour sequences (`tmux capture-pane -p -e`), read back as the
 // text screen it shows: rows of UTF-8 text turned back into code page 437, and the SGR
 // sequences tmux writes, whose colours and emphasis carry on from one row to the next.

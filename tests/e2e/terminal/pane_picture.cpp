@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // pane_picture CAPTURE PPM: a tmux pane of 80x25 captured with its colours, drawn as the PC's
 // text screen shows it (8x14 glyphs, the standard palette, no cursor) at twice the size,
 // 1280x700, as a binary PPM. A capture that cannot be shown faithfully is refused.

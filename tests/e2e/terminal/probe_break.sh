@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Ctrl+C stops a program that is busy printing and reads no keys: *Break*, status 130,
 # and the terminal as it was.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Keys typed in a real terminal reach the program as the key texts of the PC keyboard.
 source "$(dirname "$0")/lib.sh" "$@"
 

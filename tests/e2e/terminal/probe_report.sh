@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The fatal report is written on the shell's own screen, not the program's text screen: it
 # waits for one key, and the program then ends with the terminal as it was.
 source "$(dirname "$0")/lib.sh" "$@"

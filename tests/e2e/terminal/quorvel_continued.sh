@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # quorvel's print question takes one key without Enter also after Ctrl+Z and `fg`, although
 # the shell puts its own line mode back while the program is stopped; and once quorvel has
 # ended, the shell's terminal modes are as they were.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole quorvel dialogue in an 80x25 terminal, every answer typed, on a clock fixed at
 # 14 March 2026, 23:15:41 UTC (defaults of March 1999, the proposal A231541.BIO), so that the
 # screen is the same on every run. It is kept as quorvel-dialogue.png (tools/screenshots
