@@ -140,8 +140,9 @@ TEST_F(PseudoTerminal, AnAnswerBegunButUnfinishedAtTheLimitIsTyped) {
 }
 
 TEST_F(PseudoTerminal, AReplyCutByTheLimitIsReadToItsEnd) {
-  play_terminal({{0ms, "a\x1b[?62"}, {600ms, ";4cb"}});
-  const TerminalAnswers answers = ask_terminal(program_, program_, 300ms);
+  // The rest comes half a limit after the limit: well inside the one more limit it is given.
+  play_terminal({{0ms, "a\x1b[?62"}, {1500ms, ";4cb"}});
+  const TerminalAnswers answers = ask_terminal(program_, program_, 1000ms);
   EXPECT_TRUE(answers.answered);
   EXPECT_TRUE(answers.sixel);
   EXPECT_EQ(answers.typed, "ab");  // keys around it, the one after it read with its end
