@@ -3,7 +3,6 @@
 // in the middle of the asking must give the terminal its modes back all the same. The
 // pseudo-terminal here never answers, so the asking lasts its whole time limit.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,22 +11,9 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+#include "tests/morav/morav_on_a_pty.h"
 
-pid_t start_morav(int& terminal) {
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("MORAV_GRAPHICS");
-    unsetenv("TMUX");
-    unsetenv("STY");
-    setenv("TERM", "xterm", 1);
-    execl(MORAV_PROGRAM, "morav", "--terminal", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return child;
-}
+namespace {
 
 bool echoes_and_edits(int terminal) {
   termios modes{};
@@ -40,7 +26,7 @@ TEST(AskedTerminal, ASignalWhileAskingGivesTheModesBack) {
        {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
         SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP, SIGPIPE, SIGRTMIN}) {
     int terminal = -1;
-    const pid_t child = start_morav(terminal);
+    const pid_t child = start_morav_on_a_pty(terminal, "xterm");
     ASSERT_GT(child, 0);
     // Until the modes change: the asking has begun.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);

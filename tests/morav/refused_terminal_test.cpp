@@ -3,12 +3,13 @@
 // morav asks it nothing about pictures first.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
 #include <string>
+
+#include "tests/morav/morav_on_a_pty.h"
 
 namespace {
 
@@ -19,20 +20,7 @@ struct MoravRun {
 
 MoravRun run_morav_with_term(const std::optional<std::string>& term) {
   int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("MORAV_GRAPHICS");
-    unsetenv("TMUX");
-    unsetenv("STY");
-    if (term)
-      setenv("TERM", term->c_str(), 1);
-    else
-      unsetenv("TERM");
-    execl(MORAV_PROGRAM, "morav", "--terminal", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = start_morav_on_a_pty(terminal, term);
   MoravRun run;
   if (child < 0) return run;
   char bytes[256];
