@@ -66,6 +66,12 @@ std::string last_line(const std::string& shown) {
   return start == std::string::npos ? shown : shown.substr(start + 1);
 }
 
+// A way of showing pictures (MORAV_GRAPHICS) and what its pictures begin with.
+struct PictureWay {
+  const char* way;
+  std::string_view picture;
+};
+
 class MoravInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,12 +105,8 @@ TEST_F(MoravInTerminal, ASizeInPixelsNoTerminalHasGivesCharacters) {
 }
 
 TEST_F(MoravInTerminal, AResizeToAnAbsurdSizeInPixelsKeepsThePicture) {
-  struct Case {
-    const char* way;
-    std::string_view picture;
-  };
-  const Case cases[] = {{"sixel", kSixelStart}, {"kitty", kKittyPicture}};
-  for (const Case& c : cases) {
+  const PictureWay cases[] = {{"sixel", kSixelStart}, {"kitty", kKittyPicture}};
+  for (const PictureWay& c : cases) {
     ProgramOnTerminal morav({MORAV_PROGRAM, "--terminal"}, {25, 80, 720, 450},
                             [&] { prepare_morav(c.way); });
     ASSERT_TRUE(morav.started());
@@ -120,12 +122,9 @@ TEST_F(MoravInTerminal, AResizeToAnAbsurdSizeInPixelsKeepsThePicture) {
 }
 
 TEST_F(MoravInTerminal, PicturesComeAgainAtOnceAfterAStopAndContinue) {
-  struct Case {
-    const char* way;
-    std::string_view picture;
-  };
-  const Case cases[] = {{"sixel", kSixelStart}, {"kitty", kKittyPicture}, {"text", kHalfBlock}};
-  for (const Case& c : cases) {
+  const PictureWay cases[] = {
+      {"sixel", kSixelStart}, {"kitty", kKittyPicture}, {"text", kHalfBlock}};
+  for (const PictureWay& c : cases) {
     ProgramOnTerminal morav({MORAV_PROGRAM, "--terminal"}, {25, 80, 720, 450},
                             [&] { prepare_morav(c.way); });
     ASSERT_TRUE(morav.started());
