@@ -19,7 +19,8 @@ if ! cmake -S "$source_dir" -B "$build" --preset "$preset" -DCMAKE_DISABLE_FIND_
   echo "FAIL: the $preset preset does not configure without GoogleTest"
   exit 1
 fi
-if grep -E '^build (tests|bench|bench_web)/' "$build/build.ninja" | head -n 3 | grep .; then
+# -m, not a pipe into head: under pipefail grep's SIGPIPE would turn a match into a pass
+if grep -m 3 -E '^build (tests|bench|bench_web)/' "$build/build.ninja"; then
   echo "FAIL: the $preset preset builds tests or benchmarks"
   exit 1
 fi
