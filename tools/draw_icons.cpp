@@ -5,26 +5,20 @@
 // NAME's window icon, with its pictures at each side.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/icon_art.h"
+#include "tools/write_file.h"
 
 namespace {
 
+// In the folders the path names, made as needed.
 bool write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "draw_icons: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return tools::write_file(path.string(), bytes, "draw_icons");
 }
 
 // The sides given, each a whole number of pixels; none when one is not.

@@ -3,26 +3,21 @@
 // "morav.lgt" (pixel rows 0-174) and "morav.lgb" (rows 175-349).
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/graphics_screen.h"
 #include "morav/picture_file.h"
 #include "tools/title_art.h"
+#include "tools/write_file.h"
 
 namespace {
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "morav_title: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return tools::write_file(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      "morav_title");
 }
 
 }  // namespace
