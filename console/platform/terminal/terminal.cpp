@@ -35,6 +35,7 @@ namespace {
 
 using terminal::ColourMode;
 using terminal::Placement;
+using terminal::terminfo_capability;
 
 // Short enough not to be felt as a delay after Esc, long enough for a key's escape
 // sequence to arrive in one piece over a slow link.
@@ -42,15 +43,10 @@ constexpr int kEscapeDelayMs = 25;
 // The longest pause within a reply of the terminal that is still taken as one.
 constexpr int kReplyPauseMs = 50;
 
-std::string capability(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return "";
-  return text;
-}
-
 // What puts a terminal back as the shell wants it, for the signal handlers.
 std::string reset_text() {
-  return capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+  return terminfo_capability("sgr0") + terminfo_capability("cnorm") + terminfo_capability("rmkx") +
+         terminfo_capability("rmcup");
 }
 
 bool locale_is_utf8() {
@@ -146,7 +142,7 @@ TerminalSession::TerminalSession(std::string picture_removal)
   if (screen_ == nullptr) throw std::runtime_error("cannot start curses on this terminal");
   set_term(screen_);
   active_ = true;
-  if (capability("cup").empty()) {
+  if (terminfo_capability("cup").empty()) {
     endwin();  // not leave(): no destructor runs after a throwing constructor
     delscreen(screen_);
     active_ = false;

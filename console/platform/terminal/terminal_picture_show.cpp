@@ -112,8 +112,8 @@ std::string PictureShow::update_characters(const TerminalSize& size) {
   const int top = (size.lines - height) / 2;
   const int left = (size.columns - width) / 2;
   const auto count = static_cast<std::size_t>(width * height);
-  const bool all = everything_ || shown_cells_.size() != count || scale != shown_scale_;
-  shown_scale_ = scale;
+  // a new scale is a new count of cells
+  const bool all = everything_ || shown_cells_.size() != count;
   if (all) shown_cells_.assign(count, CharacterCell{});
   // Only the lines whose pixels or grid characters changed are worked out again.
   std::array<bool, kRows> changed{};

@@ -79,7 +79,6 @@ class PictureShow final : public TerminalPictures {
   ScaledPicture picture_;
   KittyWriter kitty_;
   std::vector<CharacterCell> shown_cells_;
-  int shown_scale_ = 0;  // the character picture's, as last sent
   std::array<char32_t, 256> glyph_characters_{};
 };
 
