@@ -11,14 +11,9 @@
 #include "morav/morav.h"
 #include "morav/presenter_choice.h"
 #include "morav/window_icon.h"
+#include "posix/environment.h"
 
 namespace {
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
@@ -43,8 +38,8 @@ int main(int argc, char** argv) {
   if (answer.status) return *answer.status;
   // The user's say in how the month is shown, in the window and in a terminal.
   const console::picture::Scaling scaling =
-      console::picture::scaling_named(variable("MORAV_SCALE"));
-  const std::optional<std::string> forced_way = variable("MORAV_GRAPHICS");
+      console::picture::scaling_named(posix::environment_variable("MORAV_SCALE"));
+  const std::optional<std::string> forced_way = posix::environment_variable("MORAV_GRAPHICS");
   switch (morav::choose_presenter(morav::forced_by(answer.given), named_display(), terminals())) {
     case morav::Presenter::kWindow:
       return console::run_in_window("morav", morav::run, scaling, morav::kWindowIcon);

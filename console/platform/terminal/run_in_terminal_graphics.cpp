@@ -14,6 +14,7 @@
 #include "console/platform/terminal/terminal_picture_show.h"
 #include "console/platform/terminal/terminal_questions.h"
 #include "console/platform/terminal/terminal_replies.h"
+#include "posix/environment.h"
 #include "posix/signal_guard.h"
 
 // Last: curses defines macros that would clash with the console's names.
@@ -24,12 +25,6 @@ namespace {
 
 using terminal::CellSize;
 using terminal::PictureWay;
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 // The terminal's size as the kernel has it, before curses starts.
 terminal::TerminalSize measured_terminal() {
@@ -80,7 +75,7 @@ Choice choose_way(const std::optional<std::string>& forced_way) {
 // As the text screen's colours, terminfo decides whether there are any.
 terminal::ColourDepth colour_depth(const TerminalSession& session) {
   return terminal::colour_depth_for(session.colour_mode(), COLORS,
-                                    variable("COLORTERM").value_or(""));
+                                    posix::environment_variable("COLORTERM").value_or(""));
 }
 
 }  // namespace
@@ -97,8 +92,8 @@ int run_in_terminal_graphics(std::string_view module_name,
     TerminalSession session(terminal::picture_removal(choice.way));
     terminal::PictureShow pictures(terminal::PictureSettings{
         choice.way, choice.cell, colour_depth(session), session.unicode(),
-        terminal::block_symbols_for(variable("TERM").value_or(""),
-                                    variable("TERM_PROGRAM").value_or(""))});
+        terminal::block_symbols_for(posix::environment_variable("TERM").value_or(""),
+                                    posix::environment_variable("TERM_PROGRAM").value_or(""))});
     TerminalPresenter terminal(session, &pictures);
     terminal.take_typed_ahead(choice.typed);
     SystemMachine machine;

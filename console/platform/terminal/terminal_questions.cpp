@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "posix/environment.h"
 #include "posix/write_all.h"
 
 namespace console::terminal {
@@ -37,12 +38,6 @@ int milliseconds_until(Clock::time_point deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 }  // namespace
@@ -90,8 +85,9 @@ TerminalAnswers ask_terminal(int input_fd, int output_fd, std::chrono::milliseco
 Surroundings surroundings_from_environment(std::optional<std::string> forced_way) {
   return Surroundings{
       .forced = std::move(forced_way),
-      .term = variable("TERM"),
-      .in_multiplexer_variables = variable("TMUX").has_value() || variable("STY").has_value(),
+      .term = posix::environment_variable("TERM"),
+      .in_multiplexer_variables = posix::environment_variable("TMUX").has_value() ||
+                                  posix::environment_variable("STY").has_value(),
   };
 }
 
