@@ -32,5 +32,5 @@ main(async () => {
     await phone.android('1');
     await expectPicture(page, expected, { name: 'first-chart-page', scratch });
     if ((await page.state()).ended) throw new Error('kavel ended at its first chart page');
-  }, { requires: ['kavel.html', 'kavel.js', 'kavel.wasm', 'touch_keys.js'], profileParent: scratch });
+  }, { requires: ['kavel.html', 'kavel.js', 'kavel.wasm'], profileParent: scratch });
 });

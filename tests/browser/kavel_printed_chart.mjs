@@ -11,10 +11,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { main, withSite } from './browser.mjs';
+import { chartAnswers, typedKeys } from './kavel_first_page_expected.mjs';
 
 const [site, expectedTool, scratchArgument] = process.argv.slice(2);
 const scratch = path.resolve(scratchArgument || 'kavel_printed_chart.scratch');
-const answers = (days) => ['3', '1', '1990', '3', '5', '1960', String(days), 'A'];
 // The view shows a long chart's first lines up to this many characters (offer.js).
 const kViewLimit = 2 * 1024 * 1024;
 // The printed bytes the page takes as one piece (browser_printer.h).
@@ -22,7 +22,7 @@ const kPieceBytes = 1024 * 1024;
 
 function expectedChart(days) {
   const file = path.join(scratch, `expected-${days}.txt`);
-  const keys = [' ', ...answers(days).flatMap((answer) => [...answer, 'Enter']), '2', 'Enter', 'n'];
+  const keys = [' ', ...typedKeys(chartAnswers(days)), '2', 'Enter', 'n'];
   execFileSync(expectedTool, [file, ...keys], { stdio: 'inherit' });
   return fs.readFileSync(file);
 }
@@ -43,7 +43,7 @@ async function printChart(browser, url, name, days, { beforePrinting } = {}) {
   // Each screen opens in timed steps; a key typed before its wait would be lost.
   await page.waitStill();
   await page.keySettled(' ');
-  for (const answer of answers(days)) {
+  for (const answer of chartAnswers(days)) {
     await page.type(answer);
     await page.keySettled('Enter');
   }
@@ -130,5 +130,5 @@ main(async () => {
     await aShortChartIsShownWholeAndDownloaded(browser, url);
     await aLongChartComesInPiecesAndIsDownloadedWhole(browser, url);
     await aChartWithoutRoomIsSaidToBeLost(browser, url);
-  }, { requires: ['kavel.html', 'kavel.js', 'kavel.wasm', 'offer.js'], profileParent: scratch });
+  }, { requires: ['kavel.html', 'kavel.js', 'kavel.wasm'], profileParent: scratch });
 });

@@ -139,5 +139,5 @@ main(async () => {
       await aBarKeyIsTheKeyboardsKey(browser, url, program);
       await thePhonesKeyboardTypesKeys(browser, url, program);
     }
-  }, { requires: ['kavel.html', 'morav.html', 'touch_keys.js'], profileParent: scratch });
+  }, { requires: ['kavel.html', 'morav.html'], profileParent: scratch });
 });

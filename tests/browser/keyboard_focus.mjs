@@ -65,5 +65,5 @@ main(async () => {
   fs.mkdirSync(scratch, { recursive: true });
   await withSite(site, async ({ browser, url }) => {
     for (const program of Object.keys(kBars)) await aKeyboardAloneGoesRound(browser, url, program);
-  }, { requires: ['kavel.html', 'morav.html', 'touch_keys.js'], profileParent: scratch });
+  }, { requires: ['kavel.html', 'morav.html'], profileParent: scratch });
 });
