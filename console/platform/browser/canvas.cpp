@@ -161,9 +161,8 @@ picture::Rect canvas_size_for(picture::Rect rect, picture::Scaling scaling) {
 void CanvasPresenter::fit_canvas() {
   std::array<int, 2> size{};
   biorhythm_canvas_size(size.data());
-  width_ = std::max(size[0], 1);
-  height_ = std::max(size[1], 1);
-  const picture::Rect rect = picture::picture_rect(width_, height_);
+  // the canvas's parent, in device pixels
+  const picture::Rect rect = picture::picture_rect(std::max(size[0], 1), std::max(size[1], 1));
   const picture::Rect canvas = canvas_size_for(rect, scaling_);
   maps_ = picture::scale_maps(canvas, kGraphicsWidth, kGraphicsHeight, picture::Scaling::kNearest);
   biorhythm_canvas_place(rect.x, rect.y, rect.width, rect.height, canvas.width, canvas.height,

@@ -92,8 +92,6 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   std::string title_;
   picture::Scaling scaling_ = picture::Scaling::kEven;
   picture::ScaleMaps maps_;  // nearest, onto the canvas's pixels: the rows a page row shows on
-  int width_ = 0;            // the canvas's parent, in device pixels
-  int height_ = 0;
   std::vector<std::uint32_t> pixels_;
   picture::PictureFrame frame_;
   RowSpan unsent_;           // picture rows the canvas does not show yet
