@@ -8,6 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { main, withSite } from './browser.mjs';
+import { kFirstPageAnswers as kKavelAnswers } from './kavel_first_page_expected.mjs';
 
 const [site, scratchArgument] = process.argv.slice(2);
 const scratch = path.resolve(scratchArgument || 'axe_pages.scratch');
@@ -30,7 +31,6 @@ async function check(page, where) {
   if (description.trim() === '') found.push(`${where}: no meta description`);
 }
 
-const kKavelAnswers = ['3', '1', '1990', '3', '5', '1960', '30', 'A'];
 
 async function answer(page, answers) {
   for (const text of answers) {

@@ -8,10 +8,9 @@
 // them in place of its own. The first chart's screenshot is kept as morav-browser.png
 // (tools/screenshots copies it for the README).
 // Usage: node morav_whole_run.mjs SITE_DIR MORAV_TEST_PICTURES MORAV_EXPECTED_PAGES SCRATCH_DIR
-import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { checkSite, main, withSite } from './browser.mjs';
+import { main, withSite } from './browser.mjs';
+import { moravTestSite } from './morav_test_site.mjs';
 import { expectPicture } from './pictures.mjs';
 
 const [site, picturesTool, expectedTool, scratchArgument] = process.argv.slice(2);
@@ -21,15 +20,7 @@ main(async () => {
   if (!site || !picturesTool || !expectedTool) {
     throw new Error('usage: morav_whole_run.mjs SITE_DIR MORAV_TEST_PICTURES MORAV_EXPECTED_PAGES SCRATCH_DIR');
   }
-  fs.rmSync(scratch, { recursive: true, force: true });
-  const pages = path.join(scratch, 'pages');
-  const served = path.join(scratch, 'site');
-  fs.mkdirSync(pages, { recursive: true });
-  checkSite(site, ['morav.html', 'morav.js', 'morav.wasm']);
-  fs.cpSync(site, served, { recursive: true });
-  for (const file of ['morav.lgt', 'morav.lgb']) fs.rmSync(path.join(served, file), { force: true });
-  execFileSync(picturesTool, [served], { stdio: 'inherit' });
-  execFileSync(expectedTool, [served, pages], { stdio: 'inherit' });
+  const { served, pages } = moravTestSite(site, picturesTool, expectedTool, scratch);
 
   await withSite(served, async ({ browser, url }) => {
     const page = await browser.open(url('morav.html?scale=nearest'), { width: 1280, height: 1024 });

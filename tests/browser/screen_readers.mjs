@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { main, withSite } from './browser.mjs';
+import { kFirstPageAnswers as kAnswers, typedKeys } from './kavel_first_page_expected.mjs';
 
 const [site, expectedTool, scratchArgument] = process.argv.slice(2);
 const scratch = path.resolve(scratchArgument || 'screen_readers.scratch');
@@ -87,8 +88,6 @@ async function toldLines(page) {
 
 // ---- kavel ----
 
-const kAnswers = ['3', '1', '1990', '3', '5', '1960', '30', 'A'];
-
 async function kavelReadsRowByRow(browser, url) {
   const page = await browser.open(url('kavel.html'), { width: 1280, height: 1024 });
   await page.waitStill();
@@ -98,7 +97,7 @@ async function kavelReadsRowByRow(browser, url) {
   assert.match(nameOf(image), /^kavel's screen; its text follows/);
 
   await rowsAre(page, expectedRows([], 'kavel-title'), "kavel's title as text");
-  const prompts = [' ', ...kAnswers.slice(0, 3).flatMap((answer) => [...answer, 'Enter'])];
+  const prompts = [' ', ...typedKeys(kAnswers.slice(0, 3))];
   await page.keySettled(' ');
   for (const answer of kAnswers.slice(0, 3)) {
     await page.type(answer);
@@ -111,7 +110,7 @@ async function kavelReadsRowByRow(browser, url) {
     await page.keySettled('Enter');
   }
   await page.key('1');
-  const chart = [' ', ...kAnswers.flatMap((answer) => [...answer, 'Enter']), '1'];
+  const chart = [' ', ...typedKeys(kAnswers), '1'];
   const rows = expectedRows(chart, 'kavel-first-chart-page');
   await rowsAre(page, rows, "kavel's first chart page as text");
   // The whole page came at once, and is told as it stands.
