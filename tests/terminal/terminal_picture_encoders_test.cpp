@@ -398,6 +398,10 @@ TEST_F(CharacterPicture, AThinLineShowsInItsHalf) {
   console_.draw_line(320, 14, 322, 14, 2);
   console_.draw_line(323, 14, 327, 14, 9);
   EXPECT_EQ(cell(2, 41), (CharacterCell{U'\u2580', 9, 0}));
+  // Drawn as much: the lower number, whichever came first.
+  console_.draw_line(328, 14, 331, 14, 9);
+  console_.draw_line(332, 14, 335, 14, 2);
+  EXPECT_EQ(cell(2, 42), (CharacterCell{U'\u2580', 2, 0}));
 }
 
 TEST(PictureEncoders, TextDrawnOutsideTheGridIsReadAsCharactersWhenPrintableAscii) {

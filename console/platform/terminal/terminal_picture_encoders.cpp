@@ -167,6 +167,16 @@ const std::uint8_t* cell_line(const GraphicsPage& page, int row, int column, int
          column * kGlyphWidth;
 }
 
+// The page rows of the upper (0) or lower (1) half of text row `row`, and the page columns of
+// text column `column`.
+RowSpan half_of(int row, int half) {
+  const int first = row * kGlyphHeight + half * (kGlyphHeight / 2);
+  return RowSpan{first, first + kGlyphHeight / 2 - 1};
+}
+RowSpan columns_of(int column) {
+  return RowSpan{column * kGlyphWidth, (column + 1) * kGlyphWidth - 1};
+}
+
 // Whether the 8 pixels of a cell's line are all colour 0, as most of a chart's are.
 bool blank_line(const std::uint8_t* pixels) {
   static_assert(kGlyphWidth == sizeof(std::uint64_t));
@@ -209,25 +219,6 @@ const std::map<CellBits, std::uint8_t>& ascii_glyphs_by_bits() {
     return found;
   }();
   return glyphs;
-}
-
-// The colour drawn most in lines first..first+6 of the cell other than colour 0 (the lower
-// number where two tie), colour 0 where nothing else is.
-std::uint8_t half_colour(const GraphicsPage& page, int row, int column, int first) {
-  std::array<int, 16> counts{};
-  for (int line = first; line < first + kGlyphHeight / 2; ++line) {
-    const std::uint8_t* pixels = cell_line(page, row, column, line);
-    if (blank_line(pixels)) continue;  // colour 0 counts for nothing
-    for (int x = 0; x < kGlyphWidth; ++x) ++counts[pixels[x] & 15];
-  }
-  int best = 0;
-  for (int colour = 1; colour < 16; ++colour) {
-    if (counts[static_cast<std::size_t>(colour)] > 0 &&
-        (best == 0 ||
-         counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(best)]))
-      best = colour;
-  }
-  return static_cast<std::uint8_t>(best);
 }
 
 }  // namespace
@@ -468,23 +459,6 @@ RowSpan share_of(int index, int count, int size) {
   return RowSpan{first, std::max(first, (index + 1) * size / count - 1)};
 }
 
-// The colour drawn most in the pixels other than colour 0 (the lower number where two tie),
-// colour 0 where nothing else is.
-std::uint8_t most_drawn(const GraphicsPage& page, RowSpan ys, RowSpan xs) {
-  std::array<int, 16> counts{};
-  for (int y = ys.first; y <= ys.last; ++y) {
-    const std::uint8_t* pixels = page.data() + static_cast<std::ptrdiff_t>(y) * kGraphicsWidth;
-    for (int x = xs.first; x <= xs.last; ++x) ++counts[pixels[x] & 15];
-  }
-  int best = 0;
-  for (int colour = 1; colour < 16; ++colour) {
-    if (counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(best)] ||
-        (best == 0 && counts[static_cast<std::size_t>(colour)] > 0))
-      best = colour;
-  }
-  return static_cast<std::uint8_t>(best);
-}
-
 // Terminal cell (line, column) of a picture at `scale` as a block symbol of `across` x `down`
 // parts.
 CharacterCell block_cell(const GraphicsPage& page, int line, int column, int scale, int across,
@@ -536,8 +510,8 @@ void character_lines(const GraphicsPage& page, const ScreenState& text,
       if (const auto shown = text_cell(page, text, glyph_characters, row, column)) {
         cell = *shown;
       } else {
-        cell = CharacterCell{U'\u2580', half_colour(page, row, column, 0),
-                             half_colour(page, row, column, kGlyphHeight / 2)};
+        cell = CharacterCell{U'\u2580', most_drawn(page, half_of(row, 0), columns_of(column)),
+                             most_drawn(page, half_of(row, 1), columns_of(column))};
       }
     }
   }

@@ -31,32 +31,12 @@ std::vector<RowSpan> page_spans(int size, int page) {
   return spans;
 }
 
-// The colour drawn most among `count` page pixels other than colour 0 (the lower number
-// where two tie), colour 0 where nothing else is. A picture pixel covers few page pixels, and
-// mostly pixels of one colour.
-std::uint8_t most_drawn(const std::uint8_t* values, int count) {
-  std::uint8_t best = 0;
-  int best_count = 0;
-  for (int at = 0; at < count; ++at) {
-    const std::uint8_t value = values[at];
-    if (value == 0 || value == best) continue;
-    int drawn = 0;
-    for (int other = 0; other < count; ++other) drawn += values[other] == value ? 1 : 0;
-    if (drawn > best_count || (drawn == best_count && value < best)) {
-      best = value;
-      best_count = drawn;
-    }
-  }
-  return best;
-}
-
 // What a smaller picture's rows need of the page's columns: each picture column's span and,
 // for each page column, the picture columns that cover it.
 struct Cover {
   std::vector<RowSpan> spans;       // [picture column]
   std::vector<RowSpan> covered_by;  // [page column]
   std::vector<std::uint8_t> marked;
-  std::vector<std::uint8_t> values;
 };
 
 Cover cover_of(int width) {
@@ -117,17 +97,32 @@ void cover_row(const GraphicsPage& page, RowSpan rows, Cover& cover, std::uint8_
                                    columns > 2 ? top[span.last] & 15 : 0);
       continue;
     }
-    cover.values.clear();
-    for (int y = rows.first; y <= rows.last; ++y) {
-      const std::uint8_t* in = page.data() + static_cast<std::ptrdiff_t>(y) * kGraphicsWidth;
-      for (int column = span.first; column <= span.last; ++column)
-        cover.values.push_back(in[column] & 15);
-    }
-    out[x] = most_drawn(cover.values.data(), static_cast<int>(cover.values.size()));
+    out[x] = most_drawn(page, rows, span);
   }
 }
 
 }  // namespace
+
+std::uint8_t most_drawn(const GraphicsPage& page, RowSpan ys, RowSpan xs) {
+  std::array<int, 16> counts{};
+  const int width = xs.last - xs.first + 1;
+  for (int y = ys.first; y <= ys.last; ++y) {
+    const std::uint8_t* pixels = page.data() + static_cast<std::ptrdiff_t>(y) * kGraphicsWidth;
+    if (width == 8) {  // a cell's width: most of a page's are blank, and count for nothing
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, pixels + xs.first, sizeof eight);
+      if (eight == 0) continue;
+    }
+    for (int x = xs.first; x <= xs.last; ++x) ++counts[pixels[x] & 15];
+  }
+  int best = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    if (counts[static_cast<std::size_t>(colour)] > counts[static_cast<std::size_t>(best)] ||
+        (best == 0 && counts[static_cast<std::size_t>(colour)] > 0))
+      best = colour;
+  }
+  return static_cast<std::uint8_t>(best);
+}
 
 PicturePlace place_picture(int lines, int columns, CellSize cell) {
   return place_picture(lines, columns, cell, lines * cell.height);

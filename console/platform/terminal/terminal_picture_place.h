@@ -58,6 +58,11 @@ struct ScaledPicture {
   std::vector<std::uint8_t> pixels;  // [y * width + x]
 };
 
+// The colour drawn most in page rows `ys` and columns `xs` other than colour 0 (the lower
+// number where two tie), colour 0 where nothing else is: the rule by which every smaller
+// picture, and each block of a character picture, takes its colours.
+std::uint8_t most_drawn(const GraphicsPage& page, RowSpan ys, RowSpan xs);
+
 // The picture rows that show page rows `page_rows` (empty when none does).
 RowSpan picture_rows_of(const PicturePlace& place, RowSpan page_rows);
 
