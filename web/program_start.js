@@ -39,7 +39,7 @@ function startProgram(options) {
         const dependency = 'file ' + name;
         module.addRunDependency(dependency);
         fetched[index]
-          .then(data => module.FS.writeFile(name, new Uint8Array(data)))
+          .then(data => module.putFile(name, new Uint8Array(data)))
           .catch(error => console.error(`${options.program}: cannot load ${name}: ${error.message}`))
           .finally(() => module.removeRunDependency(dependency));
       });
