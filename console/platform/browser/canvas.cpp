@@ -68,10 +68,12 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
       scaling_(biorhythm_canvas_nearest() != 0 ? picture::Scaling::kNearest
                                                : picture::Scaling::kEven),
       start_(Clock::now()) {
+  // Measured before anything is put into the page, which would make the browser lay it out
+  // again first. Drawn at the first present: the page counts its frames from there.
+  fit_canvas();
   pixels_.assign(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0);
   biorhythm_canvas_title(title_.c_str());
   describe(ScreenTable{});  // a table left by the run before
-  fit_canvas();             // drawn at the first present: the page counts its frames from there
 }
 
 // ---- the picture ----
