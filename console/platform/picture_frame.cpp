@@ -11,23 +11,26 @@
 namespace console::picture {
 namespace {
 
-std::array<std::uint32_t, 16> colours_of(const Palette& palette) {
+std::array<std::uint32_t, 16> colours_of(const Palette& palette, PixelOrder order) {
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t number = 0; number < colours.size(); ++number) {
-    colours[number] = argb_of(rgb_of_adapter_value(palette[number]));
+    colours[number] = pixel_of(rgb_of_adapter_value(palette[number]), order);
   }
   return colours;
 }
 
-const std::array<std::uint32_t, 16>& text_colours() {
-  static const auto colours = [] {
-    Palette standard{};
-    for (int colour = 0; colour < 16; ++colour) {
-      standard[static_cast<std::size_t>(colour)] = standard_adapter_value(colour);
-    }
-    return colours_of(standard);
-  }();
-  return colours;
+Palette standard_palette() {
+  Palette standard{};
+  for (int colour = 0; colour < 16; ++colour) {
+    standard[static_cast<std::size_t>(colour)] = standard_adapter_value(colour);
+  }
+  return standard;
+}
+
+const std::array<std::uint32_t, 16>& text_colours(PixelOrder order) {
+  static const auto argb = colours_of(standard_palette(), PixelOrder::kArgb);
+  static const auto rgba_bytes = colours_of(standard_palette(), PixelOrder::kRgbaBytes);
+  return order == PixelOrder::kArgb ? argb : rgba_bytes;
 }
 
 Phase phase_of(std::chrono::steady_clock::duration since, std::chrono::milliseconds half_period) {
@@ -59,8 +62,9 @@ BlinkPhase blink_phase_at(std::chrono::steady_clock::duration since) {
   return BlinkPhase{phase_of(since, kCursorHalfPeriod), phase_of(since, kCellBlinkHalfPeriod)};
 }
 
-PictureFrame::PictureFrame()
-    : pixels_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0xFF000000u) {}
+PictureFrame::PictureFrame(PixelOrder order)
+    : order_(order),
+      pixels_(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, pixel_of(Rgb{}, order)) {}
 
 FrameChange PictureFrame::compose(const Display& display, BlinkPhase phase) {
   if (display.mode != mode_) {
@@ -76,7 +80,7 @@ FrameChange PictureFrame::compose(const Display& display, BlinkPhase phase) {
   if (!graphics_drawn_ || display.palette != shown_palette_) rows = RowSpan{0, kGraphicsHeight - 1};
   rows.first = std::max(rows.first, 0);
   rows.last = std::min(rows.last, kGraphicsHeight - 1);
-  const auto colours = colours_of(display.palette);
+  const auto colours = colours_of(display.palette, order_);
   const GraphicsPage& page = *display.visible_page;
   for (int y = rows.first; y <= rows.last; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * kGraphicsWidth;
@@ -144,7 +148,7 @@ FrameChange PictureFrame::compose_text(BlinkPhase phase) {
 
 void PictureFrame::paint_cell(int row, int column, const Cell& cell, Phase cells,
                               bool with_cursor) {
-  const auto& colours = text_colours();
+  const auto& colours = text_colours(order_);
   const std::uint32_t foreground = colours[static_cast<std::size_t>(foreground_of(cell.attribute))];
   const std::uint32_t background = colours[static_cast<std::size_t>(background_of(cell.attribute))];
   const bool glyph_shown = !blinks(cell.attribute) || cells == Phase::kOn;

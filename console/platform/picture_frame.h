@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The picture of a Display at model resolution, 640x350 pixels as 0xAARRGGBB, built from
+// The picture of a Display at model resolution, 640x350 pixels in the order asked for
+// (0xAARRGGBB words, or the bytes R, G, B, A of a canvas's image data), built from
 // what the console presents: the graphics page in its palette, or the text screen in the
 // 8x14 glyphs with its cursor in the shape move_cursor gives and its blinking cells, at a
 // blink phase. Shared by the window, the canvas and the terminal's pictures, it knows
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "console/display.h"
+#include "console/platform/picture_look.h"
 
 namespace console::picture {
 
@@ -45,7 +47,7 @@ struct FrameChange {
 
 class PictureFrame {
  public:
-  PictureFrame();
+  explicit PictureFrame(PixelOrder order = PixelOrder::kArgb);
 
   FrameChange compose(const Display& display, BlinkPhase phase);
   // The text screen last composed, at another phase: what blinking changes. Nothing in
@@ -62,6 +64,7 @@ class PictureFrame {
   FrameChange compose_text(BlinkPhase phase);
   void paint_cell(int row, int column, const Cell& cell, Phase cells, bool with_cursor);
 
+  PixelOrder order_;
   std::vector<std::uint32_t> pixels_;
   ScreenMode mode_ = ScreenMode::Text80x25;
   ScreenState wanted_text_;  // the text screen last presented

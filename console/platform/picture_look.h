@@ -30,6 +30,16 @@ inline std::uint32_t argb_of(Rgb colour) {
          colour.blue;
 }
 
+// How a picture's pixels hold their colours: 0xAARRGGBB words (a texture's), or the bytes R,
+// G, B, A in memory, as a canvas's image data (0xAABBGGRR words, little-endian).
+enum class PixelOrder { kArgb, kRgbaBytes };
+
+inline std::uint32_t pixel_of(Rgb colour, PixelOrder order) {
+  if (order == PixelOrder::kArgb) return argb_of(colour);
+  return 0xFF000000u | (std::uint32_t{colour.blue} << 16) | (std::uint32_t{colour.green} << 8) |
+         colour.red;
+}
+
 struct Rect {
   int x = 0;
   int y = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,31 @@ TEST(FrameChanges, InGraphicsAreTheChangedRowsAndAllOfThemForANewPalette) {
   EXPECT_EQ(frame.compose(display, kBothOn).rows, (RowSpan{0, kGraphicsHeight - 1}));
   EXPECT_EQ(frame.pixels()[5 * kGraphicsWidth + 3], kBlue);
   EXPECT_TRUE(frame.reblink(kBothOff).rows.empty());
+}
+
+// A canvas's frame: the same picture, each pixel as the bytes R, G, B, A in memory.
+TEST(PixelOrders, ACanvassFrameHoldsEachColourAsTheBytesRedGreenBlueAlpha) {
+  const auto bytes_of = [](std::uint32_t pixel) {
+    std::array<std::uint8_t, 4> bytes{};
+    std::memcpy(bytes.data(), &pixel, bytes.size());
+    return bytes;
+  };
+  using Bytes = std::array<std::uint8_t, 4>;
+  ScreenState screen;
+  screen.at(1, 1) = Cell{kFullBlock, 0x06};  // brown on black
+  PictureFrame canvas(PixelOrder::kRgbaBytes);
+  canvas.compose(text_display(screen), kBothOn);
+  EXPECT_EQ(bytes_of(canvas.pixels()[0]), (Bytes{0xAA, 0x55, 0x00, 0xFF}));
+  EXPECT_EQ(bytes_of(canvas.pixels()[kGlyphWidth]), (Bytes{0x00, 0x00, 0x00, 0xFF}));
+
+  ScreenState text;
+  GraphicsPage page{};
+  page[3] = 1;
+  Palette palette{};
+  palette[1] = 0x01;  // blue
+  canvas.compose(Display{ScreenMode::Graphics640x350, &text, &page, palette}, kBothOn);
+  EXPECT_EQ(bytes_of(canvas.pixels()[3]), (Bytes{0x00, 0x00, 0xAA, 0xFF}));
+  EXPECT_EQ(bytes_of(PictureFrame(PixelOrder::kRgbaBytes).pixels()[0]), (Bytes{0, 0, 0, 0xFF}));
 }
 
 TEST(FrameChanges, FromTextWithABorderToGraphicsRepaintTheBarsBlack) {

@@ -56,11 +56,6 @@ constexpr int kClockStride = 128;
 constexpr char kEndedLine[] = "ended, press a key to start again";
 constexpr char kFailureRestart[] = " (press a key to start again)";
 
-// 0xAARRGGBB as the bytes R, G, B, A of the canvas's image data (little-endian words).
-std::uint32_t rgba_of_argb(std::uint32_t argb) {
-  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
-}
-
 }  // namespace
 
 CanvasPresenter::CanvasPresenter(std::string_view title)
@@ -71,7 +66,6 @@ CanvasPresenter::CanvasPresenter(std::string_view title)
   // Measured before anything is put into the page, which would make the browser lay it out
   // again first. Drawn at the first present: the page counts its frames from there.
   fit_canvas();
-  pixels_.assign(static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight, 0);
   biorhythm_canvas_title(title_.c_str());
   describe(ScreenTable{});  // a table left by the run before
 }
@@ -184,14 +178,9 @@ void CanvasPresenter::render() {
   if (unsent_.empty()) return;
   const RowSpan rows = unsent_;
   unsent_ = RowSpan{};
-  const std::size_t from = static_cast<std::size_t>(rows.first) * kGraphicsWidth;
-  const std::size_t to = static_cast<std::size_t>(rows.last + 1) * kGraphicsWidth;
-  std::transform(frame_.pixels().begin() + static_cast<std::ptrdiff_t>(from),
-                 frame_.pixels().begin() + static_cast<std::ptrdiff_t>(to),
-                 pixels_.begin() + static_cast<std::ptrdiff_t>(from), rgba_of_argb);
   const RowSpan shown = repaint_all_ ? RowSpan{0, maps_.at.height - 1}
                                      : picture::target_rows_of(maps_, rows.first, rows.last);
-  biorhythm_canvas_put(pixels_.data(), rows.first, rows.last - rows.first + 1, shown.first,
+  biorhythm_canvas_put(frame_.pixels().data(), rows.first, rows.last - rows.first + 1, shown.first,
                        shown.empty() ? 0 : shown.last - shown.first + 1);
   repaint_all_ = false;
 }

@@ -17,9 +17,9 @@
 //
 // Invariants: `frame_` holds the picture of the last present (with the blink phase of the
 // last redraw); the canvas shows it but for the rows in `unsent_`, or not at all while
-// `repaint_all_` is set. `pixels_` holds the 640x350 page as the browser takes it (RGBA
-// bytes), up to date but for the rows in `unsent_`; `maps_` maps the page onto the canvas. Key
-// texts are queued in the order the keys went down.
+// `repaint_all_` is set. The frame's pixels are the bytes the browser takes (R, G, B, A), sent
+// as they are; `maps_` maps the page onto the canvas. Key texts are queued in the order the
+// keys went down.
 // `mirrored_` holds the characters of the rows last sent to the page's text of the screen
 // (the text screen, or the text written on the visible graphics page).
 #pragma once
@@ -92,8 +92,7 @@ class CanvasPresenter final : public Presenter, public EventKeyboard {
   std::string title_;
   picture::Scaling scaling_ = picture::Scaling::kEven;
   picture::ScaleMaps maps_;  // nearest, onto the canvas's pixels: the rows a page row shows on
-  std::vector<std::uint32_t> pixels_;
-  picture::PictureFrame frame_;
+  picture::PictureFrame frame_{picture::PixelOrder::kRgbaBytes};
   RowSpan unsent_;           // picture rows the canvas does not show yet
   bool repaint_all_ = true;  // bars and picture, after a resize or new bars
   Clock::time_point start_;  // the blink phases count from here
