@@ -34,6 +34,15 @@ class ScreenSink final : public PrintSink {
   bool unlimited() const override { return false; }
   int column() const override { return console_.text_.cursor_column(); }
   void put(std::uint8_t character) override { console_.put_character(character); }
+  // A run in one call: where exceptions are those of the browser's runtime, every call that
+  // may throw from a place that must clean up goes through the page's script, one a
+  // character else.
+  void put_text(std::string_view text) override {
+    for (const char c : text) console_.put_character(static_cast<std::uint8_t>(c));
+  }
+  void put_spaces(int count) override {
+    for (int i = 0; i < count; ++i) console_.put_character(' ');
+  }
   void newline() override { console_.newline(); }
 
  private:

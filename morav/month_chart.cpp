@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "morav/month_chart.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,14 +144,30 @@ int level_percent(const MonthView& view, int day, int period) {
       std::lround(kWholePercent * curve_sine(kChartLeft + (day - 1) * kDayWidth, period, age)));
 }
 
+namespace {
+
+// "+37%", "0%", "-100%": built in place, as a new month makes a hundred of them.
+std::string signed_percent(int level) {
+  std::array<char, 16> text{};
+  char* end = text.data();
+  if (level > 0) *end++ = '+';
+  end = std::to_chars(end, text.data() + text.size() - 1, level).ptr;
+  *end++ = '%';
+  return std::string(text.data(), end);
+}
+
+}  // namespace
+
 console::ScreenTable month_table(const MonthView& view) {
   console::ScreenTable table{month_title(view), {"Day", "Physical", "Emotions", "Intellect"}, {}};
   const int days = month_length(view.view_month, view.view_year);
   for (int day = 1; day <= days; ++day) {
-    std::vector<std::string> row{std::to_string(day)};
+    std::vector<std::string> row;
+    row.reserve(4);
+    row.push_back(std::to_string(day));
     for (const Cycle cycle : {kPhysical, kEmotions, kIntellect}) {
       const int level = level_percent(view, day, cycle.period);
-      row.push_back((level > 0 ? "+" : "") + std::to_string(level) + "%");
+      row.push_back(signed_percent(level));
     }
     table.rows.push_back(std::move(row));
   }
