@@ -2,7 +2,8 @@
 // The site's size and speed in Debian's headless Chromium, each figure beside a reference
 // measured in the same run:
 //   - each program's .js and .wasm gzipped, beside its Linux binary stripped;
-//   - navigation to each program's first frame, beside an empty page with a canvas;
+//   - navigation to each program's first frame, beside an empty page with a canvas (and, as
+//     a figure without a budget, the first frame of the least program built the same way);
 //   - "+" at a finished morav month to its new picture, beside a plain canvas page putting
 //     one picture of the same device size;
 //   - the tab's CPU while morav waits at a finished month, beside the same tab showing a
@@ -96,6 +97,10 @@ async function firstFrames(browser, siteUrl, benchUrl) {
     report(`${program}.html, navigation to the first frame`, ms, 'ms', `${kFirstFrameBudgetTimes}x`,
       ms <= kFirstFrameBudgetTimes * reference, 'an empty page with a canvas', reference);
   }
+  // How much of that the way the programs are built takes by itself: no budget, a figure.
+  const floor = await firstFrameMs(page, benchUrl('first_frame_floor.html'));
+  note(`the least program built as the site's (bench/web/first_frame_floor.cpp): first frame ` +
+    `${floor.toFixed(3)} ms, ${(floor / reference).toFixed(2)}x the empty page`);
   await page.close();
 }
 
