@@ -105,23 +105,24 @@ void CanvasPresenter::describe(const ScreenTable& table) {
   // One line a row, the head first; a tab between cells (no cell holds one). Written into a
   // string of its length: a month's table is some 130 cells, and in the browser's runtime
   // each append that may throw would be a call through the page's script.
-  std::vector<const std::vector<std::string>*> lines;
-  if (!table.head.empty() || !table.rows.empty()) lines.push_back(&table.head);
-  for (const auto& row : table.rows) lines.push_back(&row);
+  const auto each_row = [&table](const auto& visit) {
+    if (!table.head.empty() || !table.rows.empty()) visit(table.head);
+    for (const auto& row : table.rows) visit(row);
+  };
   std::size_t length = 0;
-  for (const auto* row : lines) {
-    for (const auto& cell : *row) length += cell.size() + 1;  // and its tab or line end
-    if (row->empty()) ++length;
-  }
+  each_row([&length](const std::vector<std::string>& row) {
+    length += std::max<std::size_t>(row.size(), 1);  // its tabs and its line end
+    for (const auto& cell : row) length += cell.size();
+  });
   std::string cells(length, '\n');
   char* out = cells.data();
-  for (const auto* row : lines) {
-    for (std::size_t i = 0; i < row->size(); ++i) {
+  each_row([&out](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
       if (i != 0) *out++ = '\t';
-      out = std::copy((*row)[i].begin(), (*row)[i].end(), out);
+      out = std::copy(row[i].begin(), row[i].end(), out);
     }
     *out++ = '\n';
-  }
+  });
   // A month drawn again keeps its table: the page builds one only for a new month.
   std::string described = table.caption + '\n' + cells;
   if (described == described_) return;
