@@ -32,10 +32,8 @@ mergeInto(LibraryManager.library, {
         else if (part !== '' && part !== '.') parts.push(part);
       });
       if (parts.length === 0) return { name: null };
-      if (parts.length > 1) {
-        return PageFolder.folder().has(parts[0]) ? -{{{ cDefine('ENOTDIR') }}} : -{{{ cDefine('ENOENT') }}};
-      }
-      if (path.charAt(path.length - 1) === '/') {
+      // a path into a sub-folder, or a file's name taken for a folder's ("name/")
+      if (parts.length > 1 || path.charAt(path.length - 1) === '/') {
         return PageFolder.folder().has(parts[0]) ? -{{{ cDefine('ENOTDIR') }}} : -{{{ cDefine('ENOENT') }}};
       }
       return { name: parts[0] };
@@ -89,6 +87,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  $PageFolder__postset: "Module['putFile'] = PageFolder.put;",
+
   __syscall_open__deps: ['$PageFolder'],
   __syscall_open: function(path, flags, varargs) {
     var found = PageFolder.find(UTF8ToString(path));
@@ -103,8 +103,6 @@ mergeInto(LibraryManager.library, {
     if (flags & {{{ cDefine('O_DIRECTORY') }}}) return -{{{ cDefine('ENOTDIR') }}};
     return PageFolder.add(found);
   },
-
-  $PageFolder__postset: "Module['putFile'] = PageFolder.put;",
 
   __syscall_fstat64__deps: ['$PageFolder'],
   __syscall_fstat64: function(fd, buf) {
