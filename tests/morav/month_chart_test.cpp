@@ -106,6 +106,15 @@ TEST(MonthTable, HoldsADayARowUnderTheChartsTitle) {
   EXPECT_EQ(table.rows[0][0], "1");
 }
 
+// The levels worked by hand above, as the table's cells: a sign before a rise, none at zero.
+TEST(MonthTable, GivesEachLevelAsASignedPercentage) {
+  const console::ScreenTable table = month_table(view_of(serial_day(3, 1, 1990), 3, 1990));
+  ASSERT_EQ(table.rows.size(), 31U);
+  EXPECT_EQ(table.rows[0], (Rows{"1", "0%", "0%", "0%"}));
+  EXPECT_EQ(table.rows[6], (Rows{"7", "+100%", "+97%", "+91%"}));
+  EXPECT_EQ(table.rows[12], (Rows{"13", "-14%", "+43%", "+76%"}));
+}
+
 class DrawMonthTest : public ::testing::Test {
  protected:
   DrawMonthTest() { console.set_screen_mode(console::ScreenMode::Graphics640x350, 0, 0); }
