@@ -42,6 +42,22 @@ function watchSignals() {
   process.on('exit', () => { for (const browser of live) browser.kill(); });
 }
 
+// How long a process's threads have run so far, in ms, or null where the kernel keeps no
+// such count. A thread that ended meanwhile is left out.
+function threadsRanMs(pid) {
+  let ranNs = 0;
+  let counted = false;
+  for (const thread of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      ranNs += Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
+      counted = true;
+    } catch (error) {
+      if (error.code === 'ENOENT' && fs.existsSync(`/proc/${pid}/task/${thread}`)) return null;
+    }
+  }
+  return counted ? ranNs / 1e6 : null;
+}
+
 export class Browser {
   static async start({ program = kBrowserProgram, profileParent = os.tmpdir() } = {}) {
     if (!fs.existsSync(program)) {
@@ -155,7 +171,9 @@ export class Browser {
     return page;
   }
 
-  // The renderers' CPU time so far in ms (user and system, from /proc), all of this browser's.
+  // The renderers' CPU time so far in ms, all of this browser's: the time each of their
+  // threads has run, in nanoseconds (/proc/PID/task/TID/schedstat); on a kernel without
+  // those counts, user and system time in the scheduler's ticks (/proc/PID/stat).
   rendererCpuMs() {
     const tick = 1000 / 100;  // USER_HZ on Linux
     let total = 0;
@@ -167,7 +185,8 @@ export class Browser {
         if (Number(fields[2]) !== this.child.pid) continue;  // its process group
         const command = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
         if (!command.includes('--type=renderer')) continue;
-        total += (Number(fields[11]) + Number(fields[12])) * tick;
+        const ranMs = threadsRanMs(name);
+        total += ranMs ?? (Number(fields[11]) + Number(fields[12])) * tick;
       } catch {
         // a process that ended meanwhile
       }
