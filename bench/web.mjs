@@ -30,7 +30,7 @@ const [build, site, benchSite] = process.argv.slice(2).map((p) => p && path.reso
 const kPrograms = ['kavel', 'morav', 'quorvel'];
 const kSizeBudgetKB = 600;
 const kFirstFrameBudgetTimes = 2;
-const kNavigations = 5;
+const kNavigationRounds = 15;
 const kKeyBudgetTimes = 1.5;
 const kKeyTrials = 31;
 const kWireBudgetTimes = 0.5;
@@ -42,6 +42,11 @@ const kIdleSpanMs = 5000;
 // What the tab's own task counting tells apart over the span: a static page's tasks vary
 // by this much from one span to the next.
 const kTaskSlack = 0.1;
+// The renderer's threads, counted to the nanosecond: a static page's vary by about this much.
+const kRendererSlack = 1;
+// A page just shown has work left that is no waiting: the month's text read out to a screen
+// reader at its bounded rate, a tab's first moments. The spans start after it.
+const kSettleMs = 2000;
 const kDrawBudgetTimes = 3;
 const kDrawRuns = 3;  // each of them the fastest of its program's own runs
 
@@ -73,35 +78,53 @@ function sizes() {
   }
 }
 
-// The median over several navigations, with no cache, of the page's own firstFrameAt
-// (performance.now() of its first present: from the navigation's start).
-async function firstFrameMs(page, url) {
-  const times = [];
-  for (let n = 0; n < kNavigations; ++n) {
-    await page.navigate(url);
-    times.push(await page.until(() => page.evaluate('window.biorhythm && window.biorhythm.firstFrameAt'),
-      { what: 'the first frame' }));
-  }
-  return median(times);
-}
-
-async function firstFrames(browser, siteUrl, benchUrl) {
+// The pages take turns in one tab, so that every round has its reference beside it: the
+// machine's speed drifts by more than the budgets' margins within a minute. Each is timed
+// loaded after itself, as a visitor's reload is, with no cache; its time is the page's own
+// firstFrameAt (performance.now() of its first present: from the navigation's start).
+async function firstFrameRounds(browser, urls) {
   const page = await browser.open('about:blank', { width: 1280, height: 1024 });
   await page.send('Network.enable');
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
   // nor the site's own store of its files, which the first visit fills
   await page.send('Network.setBypassServiceWorker', { bypass: true });
-  const reference = await firstFrameMs(page, benchUrl('canvas.html'));
-  for (const program of kPrograms) {
-    const ms = await firstFrameMs(page, siteUrl(`${program}.html`));
-    report(`${program}.html, navigation to the first frame`, ms, 'ms', `${kFirstFrameBudgetTimes}x`,
-      ms <= kFirstFrameBudgetTimes * reference, 'an empty page with a canvas', reference);
+  const firstFrame = async (url) => {
+    await page.navigate(url);
+    return page.until(() => page.evaluate('window.biorhythm && window.biorhythm.firstFrameAt'),
+      { what: 'the first frame' });
+  };
+  const times = urls.map(() => []);
+  try {
+    for (let round = 0; round < kNavigationRounds; ++round) {
+      for (const [index, url] of urls.entries()) {
+        await firstFrame(url);
+        times[index].push(await firstFrame(url));
+      }
+    }
+  } finally {
+    await page.close();
   }
-  // How much of that the way the programs are built takes by itself: no budget, a figure.
-  const floor = await firstFrameMs(page, benchUrl('first_frame_floor.html'));
+  return times;
+}
+
+async function firstFrames(browser, siteUrl, benchUrl) {
+  const urls = [benchUrl('canvas.html'), ...kPrograms.map((program) => siteUrl(`${program}.html`)),
+    benchUrl('first_frame_floor.html'), benchUrl('first_frame_floor.html?scaled')];
+  const [reference, ...others] = await firstFrameRounds(browser, urls);
+  // a page's time over its round's reference, the median of the rounds
+  const times = (measured) => median(measured.map((ms, round) => ms / reference[round]));
+  const referenceMs = median(reference);
+  for (const [index, program] of kPrograms.entries()) {
+    const ratio = times(others[index]);
+    report(`${program}.html, navigation to the first frame`, median(others[index]), 'ms',
+      `${kFirstFrameBudgetTimes}x, the median of ${kNavigationRounds} rounds' ratios: ${ratio.toFixed(2)}x`,
+      ratio <= kFirstFrameBudgetTimes, 'an empty page with a canvas', referenceMs);
+  }
+  // How much of that the way the programs are built takes by itself: no budget, figures.
+  const [floor, scaledFloor] = others.slice(kPrograms.length);
   note(`the least program built as the site's (bench/web/first_frame_floor.cpp): first frame ` +
-    `${floor.toFixed(3)} ms, ${(floor / reference).toFixed(2)}x the empty page`);
-  await page.close();
+    `${median(floor).toFixed(3)} ms, ${times(floor).toFixed(2)}x the empty page; its picture drawn as the ` +
+    `site's canvas draws it (${median(scaledFloor).toFixed(3)} ms), ${times(scaledFloor).toFixed(2)}x`);
 }
 
 // Times a key to its new picture in the page: from the key event to the end of the task
@@ -249,18 +272,16 @@ async function idleCpu(page) {
 async function idle(browser, siteUrl, benchUrl) {
   const page = await browser.open(benchUrl('canvas.html'), { width: 1280, height: 1024 });
   await page.waitIdle();
-  await sleep(500);
+  await sleep(kSettleMs);
   const still = await idleCpu(page);
   await atFinishedMonth(page, siteUrl);
+  await sleep(kSettleMs);
   const month = await idleCpu(page);
-  // Renderer time comes in ticks of 10 ms: over 5 s one tick is 2 ms/s, so a tick more than
-  // the reference is within what the counting can tell.
-  const tick = 10 * 1000 / kIdleSpanMs;
   report('morav at a finished month, the tab\'s main thread CPU', month.task, 'ms/s',
     `at most the reference + ${kTaskSlack} ms/s`, month.task <= still.task + kTaskSlack,
     'the same tab at a static canvas', still.task);
   report('morav at a finished month, the renderer process CPU', month.renderer, 'ms/s',
-    `at most the reference + ${tick} ms/s`, month.renderer <= still.renderer + tick,
+    `at most the reference + ${kRendererSlack} ms/s`, month.renderer <= still.renderer + kRendererSlack,
     'the same tab at a static canvas', still.renderer);
   await page.close();
 }
