@@ -42,20 +42,18 @@ function watchSignals() {
   process.on('exit', () => { for (const browser of live) browser.kill(); });
 }
 
-// How long a process's threads have run so far, in ms, or null where the kernel keeps no
-// such count. A thread that ended meanwhile is left out.
-function threadsRanMs(pid) {
-  let ranNs = 0;
-  let counted = false;
+// How long each of a process's threads has run so far, in ns (thread id to time), or null
+// where the kernel keeps no such count. A thread that ended meanwhile is left out.
+function threadRunTimes(pid) {
+  const times = new Map();
   for (const thread of fs.readdirSync(`/proc/${pid}/task`)) {
     try {
-      ranNs += Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
-      counted = true;
+      times.set(thread, Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]));
     } catch (error) {
       if (error.code === 'ENOENT' && fs.existsSync(`/proc/${pid}/task/${thread}`)) return null;
     }
   }
-  return counted ? ranNs / 1e6 : null;
+  return times.size > 0 ? times : null;
 }
 
 export class Browser {
@@ -93,6 +91,9 @@ export class Browser {
     this.listeners = new Set();
     this.stderr = '';
     this.exited = false;
+    // the renderers' threads' run time counted so far, and each thread's at the last count
+    this.rendererRanNs = 0;
+    this.threadRanNs = new Map();
     let buffered = Buffer.alloc(0);
     child.stdio[2].on('data', (chunk) => { this.stderr = (this.stderr + chunk).slice(-20000); });
     child.stdio[4].on('data', (chunk) => {
@@ -171,12 +172,14 @@ export class Browser {
     return page;
   }
 
-  // The renderers' CPU time so far in ms, all of this browser's: the time each of their
-  // threads has run, in nanoseconds (/proc/PID/task/TID/schedstat); on a kernel without
-  // those counts, user and system time in the scheduler's ticks (/proc/PID/stat).
+  // The renderers' CPU time so far in ms, all of this browser's: what each of their threads
+  // has run since the last call, in nanoseconds (/proc/PID/task/TID/schedstat), added up,
+  // so that a thread that ends takes none of it back; on a kernel without those counts,
+  // user and system time in the scheduler's ticks (/proc/PID/stat).
   rendererCpuMs() {
     const tick = 1000 / 100;  // USER_HZ on Linux
-    let total = 0;
+    let ticked = 0;
+    const seen = new Map();
     for (const name of fs.readdirSync('/proc')) {
       if (!/^\d+$/.test(name)) continue;
       try {
@@ -185,13 +188,22 @@ export class Browser {
         if (Number(fields[2]) !== this.child.pid) continue;  // its process group
         const command = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
         if (!command.includes('--type=renderer')) continue;
-        const ranMs = threadsRanMs(name);
-        total += ranMs ?? (Number(fields[11]) + Number(fields[12])) * tick;
+        const threads = threadRunTimes(name);
+        if (threads === null) {
+          ticked += (Number(fields[11]) + Number(fields[12])) * tick;
+          continue;
+        }
+        for (const [thread, ns] of threads) {
+          const key = `${name}/${thread}`;
+          this.rendererRanNs += ns - (this.threadRanNs.get(key) ?? 0);
+          seen.set(key, ns);
+        }
       } catch {
         // a process that ended meanwhile
       }
     }
-    return total;
+    this.threadRanNs = seen;
+    return this.rendererRanNs / 1e6 + ticked;
   }
 
   kill() {
