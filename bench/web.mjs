@@ -112,10 +112,10 @@ async function firstFrames(browser, siteUrl, benchUrl) {
     benchUrl('first_frame_floor.html'), benchUrl('first_frame_floor.html?scaled')];
   const [reference, ...others] = await firstFrameRounds(browser, urls);
   // a page's time over its round's reference, the median of the rounds
-  const times = (measured) => median(measured.map((ms, round) => ms / reference[round]));
+  const ratioOf = (measured) => median(measured.map((ms, round) => ms / reference[round]));
   const referenceMs = median(reference);
   for (const [index, program] of kPrograms.entries()) {
-    const ratio = times(others[index]);
+    const ratio = ratioOf(others[index]);
     report(`${program}.html, navigation to the first frame`, median(others[index]), 'ms',
       `${kFirstFrameBudgetTimes}x, the median of ${kNavigationRounds} rounds' ratios: ${ratio.toFixed(2)}x`,
       ratio <= kFirstFrameBudgetTimes, 'an empty page with a canvas', referenceMs);
@@ -123,8 +123,8 @@ async function firstFrames(browser, siteUrl, benchUrl) {
   // How much of that the way the programs are built takes by itself: no budget, figures.
   const [floor, scaledFloor] = others.slice(kPrograms.length);
   note(`the least program built as the site's (bench/web/first_frame_floor.cpp): first frame ` +
-    `${median(floor).toFixed(3)} ms, ${times(floor).toFixed(2)}x the empty page; its picture drawn as the ` +
-    `site's canvas draws it (${median(scaledFloor).toFixed(3)} ms), ${times(scaledFloor).toFixed(2)}x`);
+    `${median(floor).toFixed(3)} ms, ${ratioOf(floor).toFixed(2)}x the empty page; its picture drawn as the ` +
+    `site's canvas draws it (${median(scaledFloor).toFixed(3)} ms), ${ratioOf(scaledFloor).toFixed(2)}x`);
 }
 
 // Times a key to its new picture in the page: from the key event to the end of the task
