@@ -76,6 +76,16 @@ wait_for_report() {
   done
 }
 
+# wait_for_title PATTERN WHAT: until the window's title matches the glob PATTERN; the title
+# follows the report on standard error, not with it. WHAT names the case in the failure.
+wait_for_title() {
+  local deadline=$((SECONDS + WAIT_LIMIT_S)) title
+  until title=$(xdotool getwindowname "$WINDOW") && [[ $title == $1 ]]; do
+    ((SECONDS <= deadline)) || fail "${2}the window's title says '$title'"
+    sleep 0.05
+  done
+}
+
 # From the title to the first month chart: a key, the birthday with its second date, Enter.
 to_first_chart() {
   expect_page 1-title

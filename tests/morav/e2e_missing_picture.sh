@@ -27,9 +27,7 @@ for missing in morav.lgt morav.lgb; do
   start_morav
   wait_for_report '^File not found in line [0-9]+ of module morav +at address '
   if [[ $missing == morav.lgt ]]; then
-    title=$(xdotool getwindowname "$WINDOW")
-    [[ $title == "morav: File not found in line "*" (press a key)" ]] ||
-      fail "the window's title says '$title'"
+    wait_for_title 'morav: File not found in line * (press a key)'
     expect_page "missing-$missing"
     press_until_end
   else

@@ -24,9 +24,7 @@ for odd in fifo dev-zero dev-urandom sparse-1g; do
     expected_status=0
   else
     wait_for_report '^Path/File access error in line [0-9]+ of module morav +at address '
-    title=$(xdotool getwindowname "$WINDOW")
-    [[ $title == "morav: Path/File access error in line "*" (press a key)" ]] ||
-      fail "with $odd the window's title says '$title'"
+    wait_for_title 'morav: Path/File access error in line * (press a key)' "with $odd "
     expected_status=75
   fi
   stop_watching_memory
